@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ChartCanvas.h"
+#include "PictureFormats.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <memory>
+
+// A picture read from a file: its pixels, its format and the bytes it came from.
+struct LoadedPicture {
+    QImage image;
+    const PictureFormat *format = nullptr;
+    QString extension; // lower case, as the file was named
+    QByteArray bytes;
+};
+
+// The one picture everything draws on. It is empty, or holds a picture with
+// the format it came from. A picture read from a file keeps the file's bytes
+// until something is drawn into it, so it can be saved again unchanged.
+class ChartPicture {
+public:
+    static constexpr int blankWidth = 1032;
+    static constexpr int blankHeight = 800;
+
+    ChartPicture();
+    ChartPicture(const ChartPicture &) = delete;
+    ChartPicture &operator=(const ChartPicture &) = delete;
+
+    // A bitmap drawn by the program itself, such as the built-in chart.
+    void setBitmap(QImage image);
+    void replace(LoadedPicture picture);
+    void clear();
+
+    bool isEmpty() const { return image_.isNull(); }
+    const QImage &image() const { return image_; }
+    const PictureFormat &format() const { return *format_; }
+    const QString &ownExtension() const { return extension_; }
+    const QByteArray &readBytes() const { return bytes_; }
+
+    // The surface to draw on. An empty picture first becomes the blank
+    // picture: 1032 by 800 pixels, all black.
+    ChartCanvas &canvas();
+
+    // What changed on screen since the last call: everything, or a rectangle.
+    bool takeWholeChange();
+    QRect takeChangedRect();
+
+private:
+    friend class ChartCanvas;
+    // Called by the canvas before each drawing: drops the read bytes and
+    // makes the pixels paintable.
+    QImage &imageForDrawing();
+    void noteChange(const QRect &rect) { changed_ |= rect; }
+    void startOver(QImage image, const PictureFormat *format, QString ext, QByteArray bytes);
+
+    QImage image_;
+    const PictureFormat *format_;
+    QString extension_;
+    QByteArray bytes_;
+    std::unique_ptr<ChartCanvas> canvas_;
+    bool wholeChanged_ = true;
+    QRect changed_;
+};

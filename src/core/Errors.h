@@ -1,0 +1,29 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Every failure the user can meet is one of these; what() is the message
+// shown in the error box, in UTF-8.
+class TovikError : public std::runtime_error {
+public:
+    explicit TovikError(const std::string &message) : std::runtime_error(message) {}
+};
+
+// A time or a value of a table line that is not an integer.
+class ConversionError : public TovikError {
+public:
+    using TovikError::TovikError;
+};
+
+// A file that cannot be opened or read.
+class InOutError : public TovikError {
+public:
+    using TovikError::TovikError;
+};
+
+// A picture that cannot be read, written or converted.
+class PictureError : public TovikError {
+public:
+    using TovikError::TovikError;
+};

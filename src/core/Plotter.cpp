@@ -1,0 +1,131 @@
+#include "Plotter.h"
+
+#include "IntConversion.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+const QByteArray breakMarker = QByteArrayLiteral("xxx");
+
+// Closes the table file however the run ends.
+struct CloseOnExit {
+    TableFile &file;
+    ~CloseOnExit() { file.close(); }
+};
+
+void printHeader(Btovik &v, ChartCanvas &canvas, const TRect &rect)
+{
+    v.TEXTEN = rect;
+    canvas.TextRect(v.TEXTEN, v.TEXTEN.Left, v.TEXTEN.Top, v.INRAD);
+}
+
+void applyWidthLine(Btovik &v, ChartCanvas &canvas)
+{
+    WidthLineTexts texts = splitWidthLine(v.INRAD);
+    v.TEMPORD = std::move(texts.widthText);
+    const auto width = parseLenientInt(v.TEMPORD);
+    v.BREDD = width.value_or(0);
+    if (width)
+        canvas.setPenWidth(v.BREDD);
+
+    v.TEMPORD = std::move(texts.colourText);
+    if (v.TEMPORD.isEmpty())
+        return;
+    const auto number = parseLenientInt(v.TEMPORD);
+    v.COL = number.value_or(0);
+    if (number)
+        canvas.setPenColour(v.COL);
+    else if (const auto named = colourByName(v.TEMPORD))
+        canvas.setPenColour(*named);
+}
+
+void plotDataLine(Btovik &v, ChartCanvas &canvas, PlotObserver *observer)
+{
+    DataLineReading r = readDataLine(v.INRAD);
+    if (observer)
+        observer->dataLine(r);
+    v.TIDSTR2A = std::move(r.hourText);
+    v.TIDSTR2B = std::move(r.minuteText);
+    v.TIDINT2A = r.hour;
+    v.TIDINT2 = r.minuteOfDay;
+    if (r.hasValue) {
+        v.VALSTR2A = std::move(r.integerText);
+        v.VALSTR2B = std::move(r.decimalText);
+        v.VALINT2 = r.tenths;
+    }
+    // A negative minute text under hour 06 can put the previous point before 06:00.
+    if (v.TIDINT1 > 359 && v.TIDSTR1A != breakMarker) {
+        v.TVAL1 = plotX(v.TIDINT1);
+        v.TEMPVAL1 = plotY(v.VALINT1);
+        v.TVAL2 = plotX(v.TIDINT2);
+        v.TEMPVAL2 = plotY(v.VALINT2);
+        canvas.Line(v.TVAL1, v.TEMPVAL1, v.TVAL2, v.TEMPVAL2);
+    }
+    v.TIDSTR1A = v.TIDSTR2A;
+    v.TIDINT1 = v.TIDINT2;
+    v.VALINT1 = v.VALINT2;
+}
+
+void processLine(Btovik &v, ChartCanvas &canvas, PlotObserver *observer)
+{
+    const unsigned kinds = lineKinds(v.INRAD);
+    if (kinds & TableStartLine)
+        v.TIDSTR1A = breakMarker;
+    if (kinds & NameLine)
+        printHeader(v, canvas, nameRect);
+    if (kinds & IdentityLine)
+        printHeader(v, canvas, identityRect);
+    if (kinds & DateLine)
+        printHeader(v, canvas, dateRect);
+    if (kinds & WidthLine)
+        applyWidthLine(v, canvas);
+    v.VALSTR2A = "0";
+    v.VALSTR2B = "0";
+    if (kinds & DataLine)
+        plotDataLine(v, canvas, observer);
+}
+
+} // namespace
+
+qint32 plotX(qint32 minuteOfDay)
+{
+    // The product is formed in 32 bits, as it always was.
+    const auto product = static_cast<qint32>(static_cast<quint32>(minuteOfDay - 360) * 960u);
+    const qint64 offset = std::llrint(static_cast<double>(product) / 1440.0);
+    return static_cast<qint32>(static_cast<quint32>(40 + offset));
+}
+
+qint32 plotY(qint32 tenths)
+{
+    const qint64 rise = std::llrint(static_cast<double>(tenths) * 3.4);
+    return static_cast<qint32>(static_cast<quint32>(680 - rise));
+}
+
+bool fileExists(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return !fileName.isEmpty() && info.exists() && !info.isDir();
+}
+
+void plotTable(Btovik &unit, ChartPicture &picture, const std::function<void()> &openFile,
+               PlotObserver *observer)
+{
+    ChartCanvas &canvas = picture.canvas();
+    canvas.setPenWidth(5);
+    unit.TIDSTR1A = breakMarker;
+    CloseOnExit closer{unit.INFIL};
+    openFile();
+    while (!unit.INFIL.atEnd()) {
+        unit.INFIL.readLine(unit.INRAD);
+        processLine(unit, canvas, observer);
+    }
+}
+
+void GETTAB(Btovik &unit, ChartPicture &picture, PlotObserver *observer)
+{
+    if (!fileExists(unit.INFILNAMN))
+        return;
+    plotTable(unit, picture, [&unit] { unit.INFIL.open(unit.INFILNAMN); }, observer);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Btovik.h"
+#include "ChartPicture.h"
+
+#include <QString>
+#include <functional>
+
+// The chart's pixel mapping: 06:00 (minute 360) at x = 40, an hour every 40
+// pixels; the value 0 at y = 680, one unit every 34 pixels upwards.
+qint32 plotX(qint32 minuteOfDay);
+qint32 plotY(qint32 tenths);
+
+inline constexpr TRect nameRect{50, 730, 400, 750};
+inline constexpr TRect identityRect{50, 752, 484, 772};
+inline constexpr TRect dateRect{50, 772, 484, 792};
+
+// Sees each point of a plotting run as it is read (for statistics).
+class PlotObserver {
+public:
+    virtual ~PlotObserver() = default;
+    virtual void dataLine(const DataLineReading &reading) = 0;
+};
+
+// True for an existing file; a folder does not count.
+bool fileExists(const QString &fileName);
+
+// One plotting run of the table file named INFILNAMN onto the chart picture.
+// A missing file does nothing; an unreadable file or a bad time or value ends
+// the run with an exception, and what was drawn before stays.
+void GETTAB(Btovik &unit, ChartPicture &picture, PlotObserver *observer = nullptr);
+
+// A plotting run whose table openFile opens in unit.INFIL (a named file, or
+// standard input); the file is closed however the run ends.
+void plotTable(Btovik &unit, ChartPicture &picture, const std::function<void()> &openFile,
+               PlotObserver *observer = nullptr);
