@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs everything the build, the program and the tests need on Debian 12.
+set -euo pipefail
+packages=(
+    cmake ninja-build g++ clang-format
+    qt6-base-dev qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
+    fonts-liberation2
+    xvfb xdotool x11-utils imagemagick openbox
+    poppler-utils desktop-file-utils
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,383 @@
+#include "TForm1.h"
+
+#include "AppIcon.h"
+#include "ChartBackground.h"
+#include "ErrorReport.h"
+#include "FileDialog.h"
+#include "FreehandPen.h"
+#include "ImageControl.h"
+#include "IntConversion.h"
+#include "PictureFiles.h"
+#include "Plotter.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+constexpr int clientWidth = 1035;
+constexpr int clientHeight = 793;
+
+bool Visible(const QWidget *control)
+{
+    return !control->isHidden();
+}
+
+QFont sansSerif(int pixelHeight, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+QString manualText()
+{
+    QFile file(QStringLiteral(":/bruksanvisning.txt"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+QLineEdit *editBox(QWidget *client, const QRect &geometry, const QString &text)
+{
+    auto *edit = new QLineEdit(text, client);
+    edit->setGeometry(geometry);
+    edit->hide();
+    return edit;
+}
+
+} // namespace
+
+TForm1::TForm1()
+{
+    // The form's face is not on this desktop; a sans-serif face of the same height stands in.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    setWindowTitle(QStringLiteral("Vemlo   2011-02-16"));
+    QPixmap icon;
+    icon.loadFromData(applicationIconFile(), "ICO");
+    setWindowIcon(icon);
+    setFont(sansSerif(13, false));
+
+    auto *client = new QWidget(this);
+    client->setFixedSize(clientWidth, clientHeight);
+    setCentralWidget(client);
+    createControls(client);
+    createMenu();
+    createDialogs();
+    bindEvents();
+    picture.setBitmap(drawChartBackground());
+
+    client->setMinimumSize(0, 0);
+    client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(clientWidth, clientHeight + Menu1->sizeHint().height());
+    move(241, 209);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls(QWidget *client)
+{
+    QPalette face = client->palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    client->setPalette(face);
+    client->setAutoFillBackground(true);
+
+    Image1 = new ImageControl(picture, client);
+    Image1->setGeometry(1, 0, 1032, 800);
+
+    MemoBruks = new QPlainTextEdit(client);
+    MemoBruks->setGeometry(1, 16, 518, 594);
+    MemoBruks->setFont(sansSerif(16, true));
+    MemoBruks->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoBruks->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MemoBruks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoBruks->setTabChangesFocus(true);
+    MemoBruks->setPlainText(manualText());
+    MemoBruks->hide();
+
+    EditText = editBox(client, {16, 8, 272, 24}, {});
+    EditPenColor = editBox(client, {8, 8, 104, 24}, QStringLiteral("Färg"));
+    EditPenWidth = editBox(client, {136, 8, 80, 24}, QStringLiteral("Bredd"));
+    EditBild2 = editBox(client, {8, 0, 376, 24}, QStringLiteral("Filnamn"));
+    ButtonBild2 = new QPushButton(QStringLiteral("Bläddra"), client);
+    ButtonBild2->setGeometry(408, 0, 75, 25);
+    ButtonBild2->hide();
+
+    QWidget::setTabOrder(MemoBruks, EditText);
+    QWidget::setTabOrder(EditText, EditPenColor);
+    QWidget::setTabOrder(EditPenColor, EditPenWidth);
+    QWidget::setTabOrder(EditPenWidth, EditBild2);
+    QWidget::setTabOrder(EditBild2, ButtonBild2);
+}
+
+void TForm1::createMenu()
+{
+    Menu1 = menuBar();
+    Arkiv1 = Menu1->addMenu(QStringLiteral("Arkiv"));
+    New1 = Arkiv1->addAction(QStringLiteral("Ingen bakgrund"));
+    GetTab1 = Arkiv1->addAction(QStringLiteral("Hämta Tabell"));
+    GetBild1 = Arkiv1->addAction(QStringLiteral("Hämta bild"));
+    SaveBild1 = Arkiv1->addAction(QStringLiteral("Spara bild"));
+    Bruks1 = Menu1->addAction(QStringLiteral("Bruksanvisning"));
+    Infoga1 = Menu1->addMenu(QStringLiteral("Infoga"));
+    Text1 = Infoga1->addAction(QStringLiteral("Text"));
+    Pen1 = Infoga1->addAction(QStringLiteral("Pen"));
+    Inbild = Infoga1->addAction(QStringLiteral("Bild"));
+}
+
+void TForm1::createDialogs()
+{
+    const QString openTitle = QStringLiteral("Open existing file");
+    OpenPictureDialog2 = new FileDialog(this, openTitle, QFileDialog::AcceptOpen);
+    OpenDialog1 = new FileDialog(this, openTitle, QFileDialog::AcceptOpen);
+    OpenDialog1->setDefaultSuffix(QStringLiteral("tab"));
+    OpenDialog1->FileName = QStringLiteral("Exempel.tab");
+    OpenPictureDialog1 = new FileDialog(this, openTitle, QFileDialog::AcceptOpen);
+    SavePictureDialog1 =
+        new FileDialog(this, QStringLiteral("Save file as"), QFileDialog::AcceptSave);
+    for (FileDialog *d : {OpenPictureDialog1, SavePictureDialog1, OpenPictureDialog2})
+        d->setNameFilters(pictureDialogFilters());
+}
+
+void TForm1::bindEvents()
+{
+    const auto bind = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+    };
+    bind(Arkiv1, &QMenu::aboutToShow, &TForm1::Arkiv1Click);
+    bind(New1, &QAction::triggered, &TForm1::New1Click);
+    bind(GetTab1, &QAction::triggered, &TForm1::GetTab1Click);
+    bind(GetBild1, &QAction::triggered, &TForm1::GetBild1Click);
+    bind(SaveBild1, &QAction::triggered, &TForm1::SaveBild1Click);
+    bind(Bruks1, &QAction::triggered, &TForm1::Bruks1Click);
+    bind(Text1, &QAction::triggered, &TForm1::Text1Click);
+    bind(Pen1, &QAction::triggered, &TForm1::Pen1Click);
+    bind(Inbild, &QAction::triggered, &TForm1::InbildClick);
+    bind(ButtonBild2, &QPushButton::clicked, &TForm1::ButtonBild2Click);
+    bind(EditPenColor, &QLineEdit::textChanged, &TForm1::EditPenColorChange);
+    bind(EditPenWidth, &QLineEdit::textChanged, &TForm1::EditPenWidthChange);
+    bind(EditBild2, &QLineEdit::textChanged, &TForm1::EditBild2Change);
+    bind(MemoBruks, &QPlainTextEdit::textChanged, &TForm1::MemoBruksChange);
+
+    Image1->OnClick = [this] { guarded([&] { Image1Click(); }); };
+    Image1->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+        guarded([&] { Image1MouseDown(b, s, x, y); });
+    };
+    Image1->OnMouseMove = [this](Qt::KeyboardModifiers s, int x, int y) {
+        guarded([&] { Image1MouseMove(s, x, y); });
+    };
+    Image1->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+        guarded([&] { Image1MouseUp(b, s, x, y); });
+    };
+
+    for (QObject *box : {EditText, EditPenColor, EditPenWidth, EditBild2})
+        box->installEventFilter(this);
+    MemoBruks->viewport()->installEventFilter(this);
+}
+
+template <typename Handler> void TForm1::guarded(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        Image1->showChanges(); // what the handler drew so far shows behind the box
+        reportError(this, QString::fromUtf8(error.what()));
+    }
+    Image1->showChanges();
+}
+
+bool TForm1::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        guarded([&] { FormActivate(); });
+    return QMainWindow::event(event);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return QMainWindow::eventFilter(watched, event);
+    if (watched == EditText)
+        guarded([&] { EditTextDblClick(); });
+    else if (watched == EditPenColor)
+        guarded([&] { EditPenColorDblClick(); });
+    else if (watched == EditPenWidth)
+        guarded([&] { EditPenWidthDblClick(); });
+    else if (watched == EditBild2)
+        guarded([&] { EditBild2DblClick(); });
+    else if (watched == MemoBruks->viewport())
+        guarded([&] { MemoBruksDblClick(); });
+    return false;
+}
+
+// The manual panel.
+
+void TForm1::Bruks1Click()
+{
+    MemoBruks->setVisible(true);
+}
+
+void TForm1::MemoBruksDblClick()
+{
+    MemoBruks->setVisible(false);
+}
+
+void TForm1::MemoBruksChange() {}
+
+// Handlers that have nothing to do.
+
+void TForm1::Arkiv1Click() {}
+
+void TForm1::Image1Click() {}
+
+// Tables and pictures.
+
+void TForm1::GetTab1Click()
+{
+    if (OpenDialog1->Execute())
+        btovik.INFILNAMN = OpenDialog1->FileName;
+    if (fileExists(btovik.INFILNAMN))
+        GETTAB(btovik, picture);
+}
+
+void TForm1::New1Click()
+{
+    picture.clear();
+}
+
+void TForm1::GetBild1Click()
+{
+    if (!OpenPictureDialog1->Execute())
+        return;
+    const QString name = OpenPictureDialog1->FileName;
+    if (!fileExists(name))
+        return;
+    picture.replace(readPictureFile(name));
+}
+
+void TForm1::SaveBild1Click()
+{
+    if (!SavePictureDialog1->Execute())
+        return;
+    const QString name = SavePictureDialog1->FileName;
+    if (name.size() <= 2)
+        return;
+    writeChartPicture(picture, name);
+}
+
+// Insert modes: a mode is nothing but which boxes are shown.
+
+void TForm1::showModes(bool bild, bool text, bool pen)
+{
+    EditBild2->setVisible(bild);
+    ButtonBild2->setVisible(bild);
+    EditText->setVisible(text);
+    EditPenColor->setVisible(pen);
+    EditPenWidth->setVisible(pen);
+}
+
+void TForm1::Text1Click()
+{
+    showModes(false, true, false);
+}
+
+void TForm1::Pen1Click()
+{
+    showModes(false, false, true);
+}
+
+void TForm1::InbildClick()
+{
+    showModes(true, false, false);
+}
+
+void TForm1::EditTextDblClick()
+{
+    EditText->setVisible(false);
+}
+
+void TForm1::EditPenColorDblClick()
+{
+    EditPenWidth->setVisible(false);
+    EditPenColor->setVisible(false);
+}
+
+void TForm1::EditPenWidthDblClick()
+{
+    EditPenWidth->setVisible(false);
+    EditPenColor->setVisible(false);
+}
+
+void TForm1::EditBild2DblClick()
+{
+    EditBild2->setVisible(false);
+    ButtonBild2->setVisible(false);
+}
+
+void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    if (Visible(EditText))
+        stampText(picture.canvas(), X, Y, EditText->text());
+    if (Visible(EditPenColor)) {
+        btovik.RITA = true;
+        paintPenDot(picture.canvas(), X, Y, btovik.PENCOL);
+    }
+    if (Visible(EditBild2))
+        Image2.stampOn(picture.canvas(), X, Y);
+}
+
+void TForm1::Image1MouseMove(Qt::KeyboardModifiers, int X, int Y)
+{
+    if (btovik.RITA)
+        paintBrush(picture.canvas(), X, Y, btovik.BREDD, btovik.PENCOL);
+}
+
+void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    btovik.RITA = false;
+}
+
+// The freehand pen's boxes.
+
+void TForm1::FormActivate()
+{
+    btovik.PENCOL = 0;
+}
+
+void TForm1::EditPenColorChange()
+{
+    const QByteArray text = EditPenColor->text().toUtf8();
+    if (const auto number = parseLenientInt(text))
+        btovik.PENCOL = *number;
+    if (const auto named = colourByName(text))
+        btovik.PENCOL = *named;
+}
+
+void TForm1::EditPenWidthChange()
+{
+    if (const auto number = parseLenientInt(EditPenWidth->text().toUtf8()))
+        btovik.BREDD = *number;
+}
+
+// The picture stamp's file.
+
+void TForm1::EditBild2Change()
+{
+    const QString name = EditBild2->text();
+    if (fileExists(name))
+        Image2.LoadFromFile(name);
+}
+
+void TForm1::ButtonBild2Click()
+{
+    if (!OpenPictureDialog1->Execute())
+        return;
+    if (fileExists(OpenPictureDialog1->FileName))
+        EditBild2->setText(OpenPictureDialog1->FileName);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Btovik.h"
+#include "ChartPicture.h"
+#include "Stamps.h"
+
+#include <QMainWindow>
+
+class FileDialog;
+class ImageControl;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+
+// The main window: the chart picture, the menu, the tool boxes over the
+// picture's top-left corner and the manual panel.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    TForm1();
+    ~TForm1() override;
+
+    QPushButton *ButtonBild2;
+    QLineEdit *EditBild2;
+    QLineEdit *EditPenColor;
+    QLineEdit *EditPenWidth;
+    QLineEdit *EditText;
+    ImageControl *Image1;
+    StampPicture Image2;
+    QPlainTextEdit *MemoBruks;
+    QMenuBar *Menu1;
+    QMenu *Arkiv1;
+    QAction *GetTab1;
+    QAction *Bruks1;
+    QMenu *Infoga1;
+    QAction *Inbild;
+    QAction *Pen1;
+    QAction *Text1;
+    FileDialog *OpenPictureDialog2;
+    QAction *New1;
+    QAction *SaveBild1;
+    QAction *GetBild1;
+    FileDialog *OpenDialog1;
+    FileDialog *OpenPictureDialog1;
+    FileDialog *SavePictureDialog1;
+
+    Btovik btovik;       // the variables the handlers share
+    ChartPicture picture; // what Image1 shows and everything draws on
+
+    void Bruks1Click();
+    void ButtonBild2Click();
+    void EditBild2Change();
+    void EditBild2DblClick();
+    void EditPenColorChange();
+    void EditPenColorDblClick();
+    void EditPenWidthChange();
+    void EditPenWidthDblClick();
+    void EditTextDblClick();
+    void FormActivate();
+    void GetBild1Click();
+    void Arkiv1Click();
+    void GetTab1Click();
+    void Image1Click();
+    void Image1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image1MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void InbildClick();
+    void MemoBruksChange();
+    void MemoBruksDblClick();
+    void New1Click();
+    void Pen1Click();
+    void SaveBild1Click();
+    void Text1Click();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls(QWidget *client);
+    void createMenu();
+    void createDialogs();
+    void bindEvents();
+    // Runs a handler; an error that escapes it goes to the error box.
+    template <typename Handler> void guarded(Handler &&handler);
+    void showModes(bool bild, bool text, bool pen);
+};
+
+extern TForm1 *Form1;
