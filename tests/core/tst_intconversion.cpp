@@ -159,8 +159,8 @@ private slots:
     void strict();
     void strictMessage_data();
     void strictMessage();
-    void colourSpec_data();
-    void colourSpec();
+    void colourLookup_data();
+    void colourLookup();
     void painted_data();
     void painted();
     void systemColour_data();
@@ -221,7 +221,7 @@ void tst_IntConversion::strictMessage()
     QCOMPARE(QByteArray::fromStdString(*failure), message);
 }
 
-void tst_IntConversion::colourSpec_data()
+void tst_IntConversion::colourLookup_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("named");
@@ -252,7 +252,7 @@ void tst_IntConversion::colourSpec_data()
     QTest::newRow("colour: the empty text names none") << ""_ba << false << 0;
 }
 
-void tst_IntConversion::colourSpec()
+void tst_IntConversion::colourLookup()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, named);
