@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <climits>
 
 namespace {
 
@@ -48,16 +49,20 @@ void ChartCanvas::Line(int x1, int y1, int x2, int y2)
 {
     QImage &image = target();
     const QRgb colour = paintedColour(penColour_);
-    QRect touched;
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
     const auto sink = [&](int y, int from, int to) {
         fillSpan(image, y, from, to, colour);
-        touched |= QRect(from, y, to - from + 1, 1);
+        left = std::min(left, from);
+        right = std::max(right, to);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
     };
     if (penWidth_ == 1)
         rasterizeThinLine({x1, y1}, {x2, y2}, image.rect(), sink);
     else
         rasterizeThickLine({x1, y1}, {x2, y2}, penWidth_, image.rect(), sink);
-    picture_.noteChange(touched);
+    if (left <= right)
+        picture_.noteChange(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
 void ChartCanvas::TextRect(const TRect &rect, int x, int y, const QByteArray &text)

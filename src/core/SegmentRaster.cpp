@@ -36,32 +36,39 @@ Interval discRow(double cx, double cy, double r, double y)
     return {cx - s, cx + s};
 }
 
-// The x values where coef * x + rest lies in [lo, hi].
-Interval linearRange(double coef, double rest, double lo, double hi)
-{
-    if (coef == 0)
-        return rest >= lo && rest <= hi ? Interval{-INFINITY, INFINITY} : Interval{};
-    double a = (lo - rest) / coef;
-    double b = (hi - rest) / coef;
-    if (a > b)
-        std::swap(a, b);
-    return {a, b};
-}
+// The x values of row y whose projection falls on the segment and whose
+// distance from its line is at most r, worked out once per segment.
+class SegmentBody {
+public:
+    SegmentBody(double ax, double ay, double bx, double by, double r)
+        : dx_(bx - ax), dy_(by - ay), lengthSquared_(dx_ * dx_ + dy_ * dy_),
+          reach_(r * std::sqrt(lengthSquared_)), alongBase_(-ax * dx_ - ay * dy_),
+          acrossBase_(-ax * dy_ + ay * dx_)
+    {
+    }
 
-// Points of row y whose projection falls on the segment and whose distance
-// from its line is at most r.
-Interval bodyRow(double ax, double ay, double dx, double dy, double r, double y)
-{
-    const double len = std::hypot(dx, dy);
-    // along = ((x - ax) dx + (y - ay) dy), which must lie in [0, len²]
-    const Interval along = linearRange(dx, -ax * dx + (y - ay) * dy, 0, len * len);
-    // across = (x - ax) dy - (y - ay) dx, which must lie in [-r len, r len]
-    const Interval across = linearRange(dy, -ax * dy - (y - ay) * dx, -r * len, r * len);
-    if (along.empty() || across.empty())
-        return {};
-    Interval both{std::max(along.lo, across.lo), std::min(along.hi, across.hi)};
-    return both;
-}
+    Interval row(double y) const
+    {
+        // along(x) = dx x + alongBase + y dy must lie in [0, length²];
+        // across(x) = dy x + acrossBase - y dx in [-reach, reach].
+        const Interval along = solve(dx_, alongBase_ + y * dy_, 0, lengthSquared_);
+        const Interval across = solve(dy_, acrossBase_ - y * dx_, -reach_, reach_);
+        return {std::max(along.lo, across.lo), std::min(along.hi, across.hi)};
+    }
+
+private:
+    // The x values where coef * x + rest lies in [lo, hi].
+    static Interval solve(double coef, double rest, double lo, double hi)
+    {
+        if (coef == 0)
+            return rest >= lo && rest <= hi ? Interval{-INFINITY, INFINITY} : Interval{};
+        const double a = (lo - rest) / coef;
+        const double b = (hi - rest) / coef;
+        return a <= b ? Interval{a, b} : Interval{b, a};
+    }
+
+    double dx_, dy_, lengthSquared_, reach_, alongBase_, acrossBase_;
+};
 
 } // namespace
 
@@ -95,15 +102,16 @@ void rasterizeThickLine(QPoint a, QPoint b, int width, const QRect &clip, const 
     const double r = width / 2.0;
     const double ax = a.x() - centreBias, ay = a.y() - centreBias;
     const double bx = b.x() - centreBias, by = b.y() - centreBias;
-    const double dx = bx - ax, dy = by - ay;
-    const bool point = dx == 0 && dy == 0;
+    const bool point = a == b;
+    const SegmentBody body(ax, ay, bx, by, r);
     const double top = std::max<double>(clip.top(), std::ceil(std::min(ay, by) - r));
     const double bottom = std::min<double>(clip.bottom(), std::floor(std::max(ay, by) + r));
     for (double y = top; y <= bottom; ++y) {
-        Interval row = discRow(ax, ay, r, y);
-        row.unite(discRow(bx, by, r, y));
-        if (!point)
-            row.unite(bodyRow(ax, ay, dx, dy, r, y));
+        Interval row = point ? Interval{} : body.row(y);
+        if (std::abs(y - ay) <= r)
+            row.unite(discRow(ax, ay, r, y));
+        if (std::abs(y - by) <= r)
+            row.unite(discRow(bx, by, r, y));
         if (row.empty())
             continue;
         const double x1 = std::max<double>(clip.left(), std::ceil(row.lo));
