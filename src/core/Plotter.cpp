@@ -15,10 +15,12 @@ struct CloseOnExit {
     ~CloseOnExit() { file.close(); }
 };
 
-void printHeader(Btovik &v, ChartCanvas &canvas, const TRect &rect)
+void printHeader(Btovik &v, ChartCanvas &canvas, LineKind kind, PlotObserver *observer)
 {
-    v.TEXTEN = rect;
+    v.TEXTEN = kind == NameLine ? nameRect : kind == IdentityLine ? identityRect : dateRect;
     canvas.TextRect(v.TEXTEN, v.TEXTEN.Left, v.TEXTEN.Top, v.INRAD);
+    if (observer)
+        observer->headerLine(kind, v.INRAD);
 }
 
 void applyWidthLine(Btovik &v, ChartCanvas &canvas)
@@ -73,12 +75,10 @@ void processLine(Btovik &v, ChartCanvas &canvas, PlotObserver *observer)
     const unsigned kinds = lineKinds(v.INRAD);
     if (kinds & TableStartLine)
         v.TIDSTR1A = breakMarker;
-    if (kinds & NameLine)
-        printHeader(v, canvas, nameRect);
-    if (kinds & IdentityLine)
-        printHeader(v, canvas, identityRect);
-    if (kinds & DateLine)
-        printHeader(v, canvas, dateRect);
+    for (const LineKind header : {NameLine, IdentityLine, DateLine}) {
+        if (kinds & header)
+            printHeader(v, canvas, header, observer);
+    }
     if (kinds & WidthLine)
         applyWidthLine(v, canvas);
     v.VALSTR2A = "0";

@@ -15,10 +15,12 @@ inline constexpr TRect nameRect{50, 730, 400, 750};
 inline constexpr TRect identityRect{50, 752, 484, 772};
 inline constexpr TRect dateRect{50, 772, 484, 792};
 
-// Sees each point of a plotting run as it is read (for statistics).
+// Sees the header lines and the points of a plotting run as they are read.
 class PlotObserver {
 public:
     virtual ~PlotObserver() = default;
+    // kind is NameLine, IdentityLine or DateLine.
+    virtual void headerLine(LineKind kind, const QByteArray &line) = 0;
     virtual void dataLine(const DataLineReading &reading) = 0;
 };
 

@@ -73,6 +73,7 @@ void TableFile::open(const QString &fileName)
         throw InOutError(ioMessage(errno));
     fd_ = fd;
     ownsFd_ = true;
+    lineNumber_ = 0;
 }
 
 void TableFile::openDescriptor(int fd)
@@ -80,6 +81,7 @@ void TableFile::openDescriptor(int fd)
     close();
     fd_ = fd;
     ownsFd_ = false;
+    lineNumber_ = 0;
 }
 
 void TableFile::close()
@@ -90,7 +92,6 @@ void TableFile::close()
     ownsFd_ = false;
     buffer_ = QByteArray();
     pos_ = end_ = 0;
-    lineNumber_ = 0;
 }
 
 bool TableFile::fill()

@@ -26,7 +26,8 @@ public:
     bool atEnd();
     // The next line without its line end; throws InOutError when a read fails.
     void readLine(QByteArray &line);
-    // How many lines have been read since the file was opened.
+    // How many lines have been read since the file was opened; kept after
+    // close, so an error can name the line it stopped at.
     qint64 lineNumber() const { return lineNumber_; }
 
 private:

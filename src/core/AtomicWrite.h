@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes bytes to a temporary file beside fileName and renames it over
+// fileName only when everything was written, so a failure leaves an existing
+// file as it was and no temporary behind. Throws PictureError: "Unable to
+// create file "NAME"" when the file cannot be made, else the system's reason.
+void writeFileAtomically(const QString &fileName, const QByteArray &bytes);

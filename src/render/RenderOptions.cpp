@@ -1,0 +1,84 @@
+#include "RenderOptions.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+ParsedCommandLine usageError(const QString &why)
+{
+    return {std::nullopt, QStringLiteral("tovik-render: %1\n%2").arg(why, usageText()), 2};
+}
+
+// The value of an option that takes one, at position i; moves i past it.
+std::optional<QString> valueOf(const QStringList &args, qsizetype &i)
+{
+    if (i + 1 >= args.size())
+        return std::nullopt;
+    return args[++i];
+}
+
+} // namespace
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage: tovik-render [--background FILE | --blank] [-o OUT] [--stats] TABLE...\n"
+        "Plots the tables, in order, into one day chart and writes it to OUT\n"
+        "(a picture in the format its extension names, or an A4 report for .pdf),\n"
+        "or as PNG to standard output. '-' reads a table from standard input.\n"
+        "\n"
+        "  --background FILE  start from this picture instead of the built-in chart\n"
+        "  --blank            start from a blank (black) picture\n"
+        "  -o, --output OUT   write the chart or report here\n"
+        "  --stats            print one line of statistics per table\n"
+        "  --help             show this text\n"
+        "  --version          show the version\n");
+}
+
+ParsedCommandLine parseCommandLine(const QStringList &arguments, bool stdoutIsTerminal)
+{
+    RenderOptions o;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (optionsEnded || a == QLatin1String("-") || !a.startsWith(QLatin1Char('-'))) {
+            o.tables << a;
+        } else if (a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            return {std::nullopt, usageText(), 0};
+        } else if (a == QLatin1String("--version")) {
+            return {std::nullopt,
+                    QStringLiteral("tovik-render %1\n").arg(QStringLiteral(TOVIK_VERSION)), 0};
+        } else if (a == QLatin1String("--stats")) {
+            o.stats = true;
+        } else if (a == QLatin1String("--blank") || a == QLatin1String("--background")) {
+            if (o.start != RenderOptions::Start::Chart)
+                return usageError(QStringLiteral("choose one of --background and --blank"));
+            o.start = a == QLatin1String("--blank") ? RenderOptions::Start::Blank
+                                                    : RenderOptions::Start::Background;
+            if (o.start == RenderOptions::Start::Background) {
+                const auto file = valueOf(arguments, i);
+                if (!file)
+                    return usageError(QStringLiteral("--background needs a file"));
+                o.background = *file;
+            }
+        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+            const auto file = valueOf(arguments, i);
+            if (!file || file->isEmpty())
+                return usageError(QStringLiteral("%1 needs a file").arg(a));
+            o.output = *file;
+        } else {
+            return usageError(QStringLiteral("unknown option %1").arg(a));
+        }
+    }
+    if (o.tables.isEmpty())
+        return usageError(QStringLiteral("no table given"));
+    if (o.output.isEmpty() && stdoutIsTerminal)
+        return usageError(QStringLiteral("give -o OUT, or send standard output elsewhere"));
+    if (o.output.isEmpty() && o.stats)
+        return usageError(QStringLiteral("--stats needs -o OUT: the picture takes standard output"));
+    if (o.tables.count(QStringLiteral("-")) > 1)
+        return usageError(QStringLiteral("standard input can be read only once"));
+    return {o, {}, 0};
+}

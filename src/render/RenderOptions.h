@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct RenderOptions {
+    enum class Start { Chart, Background, Blank };
+    Start start = Start::Chart;
+    QString background;
+    QString output; // empty: PNG to standard output
+    bool stats = false;
+    QStringList tables;
+};
+
+// The outcome of reading the command line: options to render with, or a text
+// to print and the exit status to end with (0 for --help and --version, 2 for
+// a usage error).
+struct ParsedCommandLine {
+    std::optional<RenderOptions> options;
+    QString message;
+    int exitStatus = 0;
+};
+
+ParsedCommandLine parseCommandLine(const QStringList &arguments, bool stdoutIsTerminal);
+
+QString usageText();

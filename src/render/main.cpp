@@ -1,0 +1,140 @@
+#include "AtomicWrite.h"
+#include "ChartBackground.h"
+#include "Errors.h"
+#include "PdfReport.h"
+#include "PictureFiles.h"
+#include "Plotter.h"
+#include "RenderOptions.h"
+#include "TableStatistics.h"
+
+#include <QDate>
+#include <QGuiApplication>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// An error already reported on standard error; the run ends with status 1.
+struct Failed {};
+
+void print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+[[noreturn]] void fail(const QString &where, const std::exception &error)
+{
+    print(stderr, QStringLiteral("%1: %2\n").arg(where, QString::fromUtf8(error.what())));
+    throw Failed{};
+}
+
+void startPicture(ChartPicture &picture, const RenderOptions &o)
+{
+    switch (o.start) {
+    case RenderOptions::Start::Chart:
+        picture.setBitmap(drawChartBackground());
+        break;
+    case RenderOptions::Start::Blank:
+        picture.clear();
+        picture.canvas(); // an empty picture turns into the blank one
+        break;
+    case RenderOptions::Start::Background:
+        try {
+            if (!fileExists(o.background))
+                throw InOutError("File not found");
+            picture.replace(readPictureFile(o.background));
+        } catch (const TovikError &e) {
+            fail(o.background, e);
+        }
+        break;
+    }
+}
+
+void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
+                   TableStatistics &stats)
+{
+    const bool standardInput = table == QLatin1String("-");
+    const QString shown = standardInput ? QStringLiteral("(standard input)") : table;
+    try {
+        if (!standardInput && !fileExists(table))
+            throw InOutError("File not found");
+        const auto open = [&] {
+            if (standardInput)
+                unit.INFIL.openDescriptor(STDIN_FILENO);
+            else
+                unit.INFIL.open(table);
+        };
+        plotTable(unit, picture, open, &stats);
+    } catch (const TovikError &e) {
+        const qint64 line = unit.INFIL.lineNumber();
+        fail(line > 0 ? QStringLiteral("%1:%2").arg(shown).arg(line) : shown, e);
+    }
+}
+
+void writeOutput(const ChartPicture &picture, const RenderOptions &o,
+                 const std::vector<TableStatistics> &stats)
+{
+    try {
+        if (o.output.isEmpty()) {
+            const QByteArray png = encodePicture(picture.image(), *formatForExtension("png"), "png");
+            if (std::fwrite(png.constData(), 1, size_t(png.size()), stdout) != size_t(png.size()))
+                throw InOutError("Disk write error");
+        } else if (extensionOf(o.output).toLower() == QLatin1String("pdf")) {
+            writeFileAtomically(o.output, pdfReport(picture.image(), stats, QDate::currentDate()));
+        } else {
+            writeChartPicture(picture, o.output);
+        }
+    } catch (const TovikError &e) {
+        fail(o.output.isEmpty() ? QStringLiteral("(standard output)") : o.output, e);
+    }
+}
+
+int render(const RenderOptions &o)
+{
+    try {
+        ChartPicture picture;
+        startPicture(picture, o);
+        Btovik unit;
+        std::vector<TableStatistics> stats;
+        for (const QString &table : o.tables) {
+            stats.emplace_back(table == QLatin1String("-") ? QStringLiteral("(standard input)")
+                                                           : table);
+            plotTableFile(unit, picture, table, stats.back());
+        }
+        writeOutput(picture, o, stats);
+        for (const TableStatistics &s : stats) {
+            if (o.stats)
+                print(stdout, s.summaryLine() + QLatin1Char('\n'));
+        }
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const Failed &) {
+        return 1;
+    }
+}
+
+// Standard error is for the user's errors; Qt's own notes stay out of it.
+void quietQt(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        print(stderr, message + QLatin1Char('\n'));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qInstallMessageHandler(quietQt);
+    // No display is needed: draw offscreen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const ParsedCommandLine parsed =
+        parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
+    if (!parsed.options) {
+        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.message);
+        return parsed.exitStatus;
+    }
+    return render(*parsed.options);
+}
