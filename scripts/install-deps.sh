@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
     fonts-liberation2
     xvfb xdotool x11-utils imagemagick openbox
-    poppler-utils desktop-file-utils
+    poppler-utils desktop-file-utils groff-base
 )
 missing=()
 for p in "${packages[@]}"; do
