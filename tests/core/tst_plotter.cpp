@@ -36,6 +36,12 @@ bool anyInk(const QImage &image, const QRect &area)
     return false;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryIsMeasurable = false; // the sanitizer holds freed memory back
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
+
 long peakMemoryKiB()
 {
     rusage usage{};
@@ -400,7 +406,8 @@ void tst_Plotter::hostileTablesAreReadLineByLine()
     }
     QVERIFY(!unit_.INFIL.isOpen());
     // Only the current line is held: far less than the file's size.
-    QVERIFY2(peakMemoryKiB() - before < 40 * 1024, "the table was held in memory");
+    if (memoryIsMeasurable)
+        QVERIFY2(peakMemoryKiB() - before < 40 * 1024, "the table was held in memory");
     QFile::remove(name);
 }
 
