@@ -2,15 +2,21 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
 constexpr int dotsPerInch = 300;
-constexpr int margin = 180; // 15 mm at 300 dots per inch
+constexpr int margin = 180;      // 15 mm at 300 dots per inch
+constexpr int textGap = 40;      // under the title, and between header lines and statistics
+constexpr int chartGap = 60;     // above the chart
+constexpr int printedRoom = 120; // under the chart, for the date of printing
 
 QFont reportFont(int points, bool bold = false)
 {
@@ -20,11 +26,21 @@ QFont reportFont(int points, bool bold = false)
     return font;
 }
 
+int lineHeight(const QPaintDevice *device, const QFont &font)
+{
+    return QFontMetrics(font, device).height();
+}
+
+int rowHeight(const QPaintDevice *device, bool bold)
+{
+    return lineHeight(device, reportFont(9, bold)) * 3 / 2;
+}
+
 // Draws one line of text at the top of area and moves area's top below it.
 void textLine(QPainter &painter, QRect &area, const QString &text, const QFont &font)
 {
     painter.setFont(font);
-    const int height = painter.fontMetrics().height();
+    const int height = lineHeight(painter.device(), font);
     painter.drawText(QRect(area.left(), area.top(), area.width(), height),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     area.setTop(area.top() + height);
@@ -32,24 +48,20 @@ void textLine(QPainter &painter, QRect &area, const QString &text, const QFont &
 
 QStringList statisticsRow(const TableStatistics &t)
 {
-    return {QFileInfo(t.name()).fileName(),
-            QString::number(t.dataLines()),
-            QString::number(t.values()),
-            decimalComma(t.minimum()),
-            decimalComma(t.maximum()),
-            decimalComma(t.mean()),
-            decimalComma(t.standardDeviation()),
-            decimalComma(t.shareInBand()) + QStringLiteral(" %")};
+    QStringList row = t.figures();
+    row.last() += QStringLiteral(" %");
+    row.prepend(QFileInfo(t.name()).fileName());
+    return row;
 }
 
 void statisticsTable(QPainter &painter, QRect &area, const std::vector<TableStatistics> &tables)
 {
-    const QStringList heads{"Tabell", "Datarader", "Värden", "Min",
+    const QStringList heads{"Tabell", "Datarader", "Värden",   "Min",
                             "Max",    "Medel",     "Std.avv.", "Inom 4,0–10,0"};
     const std::array<int, 8> widths{26, 10, 8, 8, 8, 8, 10, 14}; // per cent of the width
     const auto row = [&](const QStringList &cells, bool bold) {
         painter.setFont(reportFont(9, bold));
-        const int height = painter.fontMetrics().height() * 3 / 2;
+        const int height = rowHeight(painter.device(), bold);
         int x = area.left();
         for (int i = 0; i < cells.size(); ++i) {
             const int w = area.width() * widths[i] / 100;
@@ -75,12 +87,64 @@ void headerLines(QPainter &painter, QRect &area, const std::vector<TableStatisti
     }
 }
 
+// The height of the header lines and the statistics table at their own size.
+int textHeight(const QPaintDevice *device, const std::vector<TableStatistics> &tables)
+{
+    qsizetype lines = 0;
+    for (const TableStatistics &t : tables)
+        lines += t.headerLines().size();
+    return int(lines) * lineHeight(device, reportFont(11)) + textGap + rowHeight(device, true) +
+           int(tables.size()) * rowHeight(device, false);
+}
+
+// The header lines and statistics get the room the chart leaves at the page's
+// full width, but at least a third of the page; they shrink when they need more,
+// so that a week of tables still leaves the chart its size.
+double textScale(const QPaintDevice *device, const QRect &area, const QImage &chart,
+                 const std::vector<TableStatistics> &tables)
+{
+    const int room = area.height() - chartGap - printedRoom;
+    const int chartHeight =
+        chart.isNull() ? 0 : chart.size().scaled(area.width(), room, Qt::KeepAspectRatio).height();
+    const int textRoom = std::max(room - chartHeight, room / 3);
+    return std::min(1.0, double(textRoom) / textHeight(device, tables));
+}
+
+void headerAndStatistics(QPainter &painter, QRect &area, const std::vector<TableStatistics> &tables,
+                         double scale)
+{
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(scale, scale);
+    QRect local(0, 0, int(area.width() / scale), int(area.height() / scale));
+    headerLines(painter, local, tables);
+    local.setTop(local.top() + textGap);
+    statisticsTable(painter, local, tables);
+    painter.restore();
+    area.setTop(area.top() + int(std::ceil(local.top() * scale)));
+}
+
 void chartPicture(QPainter &painter, const QRect &area, const QImage &chart)
 {
     if (chart.isNull())
         return;
     QSize size = chart.size().scaled(area.size(), Qt::KeepAspectRatio);
     painter.drawImage(QRect(area.topLeft(), size), chart);
+}
+
+void drawPage(QPainter &painter, QRect area, const QImage &chart,
+              const std::vector<TableStatistics> &tables, const QDate &printed)
+{
+    textLine(painter, area, QStringLiteral("Dygnskurva"), reportFont(18, true));
+    area.setTop(area.top() + textGap);
+    headerAndStatistics(painter, area, tables, textScale(painter.device(), area, chart, tables));
+    area.setTop(area.top() + chartGap);
+    QRect chartArea = area;
+    chartArea.setBottom(area.bottom() - printedRoom);
+    chartPicture(painter, chartArea, chart);
+    painter.setFont(reportFont(9));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom,
+                     QStringLiteral("Utskriven %1").arg(printed.toString(Qt::ISODate)));
 }
 
 } // namespace
@@ -96,21 +160,11 @@ QByteArray pdfReport(const QImage &chart, const std::vector<TableStatistics> &ta
     writer.setTitle(QStringLiteral("Dygnskurva"));
     writer.setCreator(QStringLiteral("tovik-render"));
     QPainter painter(&writer);
-    QRect area(QPoint(margin, margin),
-               QPoint(writer.width() - margin - 1, writer.height() - margin - 1));
-    const QString printedText = QStringLiteral("Utskriven %1").arg(printed.toString(Qt::ISODate));
-
-    textLine(painter, area, QStringLiteral("Dygnskurva"), reportFont(18, true));
-    area.setTop(area.top() + 40);
-    headerLines(painter, area, tables);
-    area.setTop(area.top() + 40);
-    statisticsTable(painter, area, tables);
-    area.setTop(area.top() + 60);
-    QRect chartArea = area;
-    chartArea.setBottom(area.bottom() - 120);
-    chartPicture(painter, chartArea, chart);
-    painter.setFont(reportFont(9));
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom, printedText);
+    // Without this hint the chart goes into the page as a JPEG, its lines smudged.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    const QRect area(QPoint(margin, margin),
+                     QPoint(writer.width() - margin - 1, writer.height() - margin - 1));
+    drawPage(painter, area, chart, tables, printed);
     painter.end();
     return buffer.data();
 }

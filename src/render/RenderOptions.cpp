@@ -17,6 +17,73 @@ std::optional<QString> valueOf(const QStringList &args, qsizetype &i)
     return args[++i];
 }
 
+QString versionText()
+{
+    return QStringLiteral("tovik-render %1\n").arg(QStringLiteral(TOVIK_VERSION));
+}
+
+// A step of reading the command line: empty to go on, or the outcome that ends it.
+using Step = std::optional<ParsedCommandLine>;
+
+Step takeStart(RenderOptions &o, const QStringList &args, qsizetype &i)
+{
+    if (o.start != RenderOptions::Start::Chart)
+        return usageError(QStringLiteral("choose one of --background and --blank"));
+    if (args[i] == QLatin1String("--blank")) {
+        o.start = RenderOptions::Start::Blank;
+        return std::nullopt;
+    }
+    const auto file = valueOf(args, i);
+    if (!file)
+        return usageError(QStringLiteral("--background needs a file"));
+    o.start = RenderOptions::Start::Background;
+    o.background = *file;
+    return std::nullopt;
+}
+
+Step takeOutput(RenderOptions &o, const QStringList &args, qsizetype &i)
+{
+    const QString &option = args[i];
+    const auto file = valueOf(args, i);
+    if (!file || file->isEmpty())
+        return usageError(QStringLiteral("%1 needs a file").arg(option));
+    o.output = *file;
+    return std::nullopt;
+}
+
+Step takeOption(RenderOptions &o, const QStringList &args, qsizetype &i)
+{
+    const QString &a = args[i];
+    if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+        return ParsedCommandLine{std::nullopt, usageText(), 0};
+    if (a == QLatin1String("--version"))
+        return ParsedCommandLine{std::nullopt, versionText(), 0};
+    if (a == QLatin1String("--stats")) {
+        o.stats = true;
+        return std::nullopt;
+    }
+    if (a == QLatin1String("--blank") || a == QLatin1String("--background"))
+        return takeStart(o, args, i);
+    if (a == QLatin1String("-o") || a == QLatin1String("--output"))
+        return takeOutput(o, args, i);
+    return usageError(QStringLiteral("unknown option %1").arg(a));
+}
+
+// The options once every argument is read, or the usage error they make.
+ParsedCommandLine checked(const RenderOptions &o, bool stdoutIsTerminal)
+{
+    if (o.tables.isEmpty())
+        return usageError(QStringLiteral("no table given"));
+    if (o.output.isEmpty() && stdoutIsTerminal)
+        return usageError(QStringLiteral("give -o OUT, or send standard output elsewhere"));
+    if (o.output.isEmpty() && o.stats)
+        return usageError(
+            QStringLiteral("--stats needs -o OUT: the picture takes standard output"));
+    if (o.tables.count(QStringLiteral("-")) > 1)
+        return usageError(QStringLiteral("standard input can be read only once"));
+    return {o, {}, 0};
+}
+
 } // namespace
 
 QString usageText()
@@ -41,44 +108,12 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments, bool stdoutIsTe
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
-        if (optionsEnded || a == QLatin1String("-") || !a.startsWith(QLatin1Char('-'))) {
+        if (optionsEnded || a == QLatin1String("-") || !a.startsWith(QLatin1Char('-')))
             o.tables << a;
-        } else if (a == QLatin1String("--")) {
+        else if (a == QLatin1String("--"))
             optionsEnded = true;
-        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            return {std::nullopt, usageText(), 0};
-        } else if (a == QLatin1String("--version")) {
-            return {std::nullopt,
-                    QStringLiteral("tovik-render %1\n").arg(QStringLiteral(TOVIK_VERSION)), 0};
-        } else if (a == QLatin1String("--stats")) {
-            o.stats = true;
-        } else if (a == QLatin1String("--blank") || a == QLatin1String("--background")) {
-            if (o.start != RenderOptions::Start::Chart)
-                return usageError(QStringLiteral("choose one of --background and --blank"));
-            o.start = a == QLatin1String("--blank") ? RenderOptions::Start::Blank
-                                                    : RenderOptions::Start::Background;
-            if (o.start == RenderOptions::Start::Background) {
-                const auto file = valueOf(arguments, i);
-                if (!file)
-                    return usageError(QStringLiteral("--background needs a file"));
-                o.background = *file;
-            }
-        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-            const auto file = valueOf(arguments, i);
-            if (!file || file->isEmpty())
-                return usageError(QStringLiteral("%1 needs a file").arg(a));
-            o.output = *file;
-        } else {
-            return usageError(QStringLiteral("unknown option %1").arg(a));
-        }
+        else if (Step end = takeOption(o, arguments, i))
+            return *end;
     }
-    if (o.tables.isEmpty())
-        return usageError(QStringLiteral("no table given"));
-    if (o.output.isEmpty() && stdoutIsTerminal)
-        return usageError(QStringLiteral("give -o OUT, or send standard output elsewhere"));
-    if (o.output.isEmpty() && o.stats)
-        return usageError(QStringLiteral("--stats needs -o OUT: the picture takes standard output"));
-    if (o.tables.count(QStringLiteral("-")) > 1)
-        return usageError(QStringLiteral("standard input can be read only once"));
-    return {o, {}, 0};
+    return checked(o, stdoutIsTerminal);
 }

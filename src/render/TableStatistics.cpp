@@ -5,8 +5,27 @@
 
 namespace {
 
-constexpr qint32 bandLow = 40; // the band runs from 4,0 to 10,0
-constexpr qint32 bandHigh = 100;
+constexpr qint64 bandLow = 40; // the band runs from 4,0 to 10,0
+constexpr qint64 bandHigh = 100;
+
+// numerator / denominator (above zero) to the nearest integer, halves away from zero.
+qint64 roundedQuotient(qint64 numerator, qint64 denominator)
+{
+    const qint64 magnitude = (2 * std::abs(numerator) + denominator) / (2 * denominator);
+    return numerator < 0 ? -magnitude : magnitude;
+}
+
+// A number of tenths with one decimal and a decimal comma, or a dash for none.
+QString tenthsText(std::optional<qint64> tenths)
+{
+    if (!tenths)
+        return QStringLiteral("–");
+    const qint64 magnitude = std::abs(*tenths);
+    return QStringLiteral("%1%2,%3")
+        .arg(*tenths < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 10)
+        .arg(magnitude % 10);
+}
 
 } // namespace
 
@@ -20,58 +39,61 @@ void TableStatistics::dataLine(const DataLineReading &reading)
     ++dataLines_;
     if (!reading.hasValue)
         return;
-    const qint32 t = reading.tenths;
+    const qint64 t = reading.tenths;
     minTenths_ = count_ == 0 ? t : std::min(minTenths_, t);
     maxTenths_ = count_ == 0 ? t : std::max(maxTenths_, t);
     ++count_;
     inBand_ += t >= bandLow && t <= bandHigh;
-    sum_ += t / 10.0;
-    sumOfSquares_ += (t / 10.0) * (t / 10.0);
+    sumTenths_ += t;
+    const double delta = double(t) - runningMean_;
+    runningMean_ += delta / double(count_);
+    squaredDeviations_ += delta * (double(t) - runningMean_);
 }
 
-std::optional<double> TableStatistics::minimum() const
+std::optional<qint64> TableStatistics::minimum() const
 {
-    return count_ ? std::optional(minTenths_ / 10.0) : std::nullopt;
+    return count_ ? std::optional(minTenths_) : std::nullopt;
 }
 
-std::optional<double> TableStatistics::maximum() const
+std::optional<qint64> TableStatistics::maximum() const
 {
-    return count_ ? std::optional(maxTenths_ / 10.0) : std::nullopt;
+    return count_ ? std::optional(maxTenths_) : std::nullopt;
 }
 
-std::optional<double> TableStatistics::mean() const
+std::optional<qint64> TableStatistics::mean() const
 {
-    return count_ ? std::optional(sum_ / double(count_)) : std::nullopt;
+    return count_ ? std::optional(roundedQuotient(sumTenths_, count_)) : std::nullopt;
 }
 
 std::optional<double> TableStatistics::standardDeviation() const
 {
     if (count_ < 2)
         return std::nullopt;
-    const double n = double(count_);
-    const double variance = (sumOfSquares_ - sum_ * sum_ / n) / (n - 1);
-    return std::sqrt(std::max(0.0, variance));
+    return std::sqrt(std::max(0.0, squaredDeviations_ / double(count_ - 1)));
 }
 
-std::optional<double> TableStatistics::shareInBand() const
+std::optional<qint64> TableStatistics::shareInBand() const
 {
-    return count_ ? std::optional(100.0 * double(inBand_) / double(count_)) : std::nullopt;
+    return count_ ? std::optional(roundedQuotient(1000 * inBand_, count_)) : std::nullopt;
 }
 
-QString decimalComma(std::optional<double> value)
+QStringList TableStatistics::figures() const
 {
-    if (!value)
-        return QStringLiteral("–");
-    QString text = QString::number(*value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
-    return text == QLatin1String("-0,0") ? QStringLiteral("0,0") : text;
+    const std::optional<double> deviation = standardDeviation();
+    return {QString::number(dataLines_),
+            QString::number(count_),
+            tenthsText(minimum()),
+            tenthsText(maximum()),
+            tenthsText(mean()),
+            tenthsText(deviation ? std::optional(std::llround(*deviation)) : std::nullopt),
+            tenthsText(shareInBand())};
 }
 
 QString TableStatistics::summaryLine() const
 {
+    const QStringList f = figures();
     // One call fills every field at once, so a "%" in a file name stays as it is.
     return QStringLiteral("%1: %2 datarader, %3 värden, min %4, max %5, medel %6, "
                           "standardavvikelse %7, %8 % inom 4,0–10,0")
-        .arg(name_, QString::number(dataLines_), QString::number(count_),
-             decimalComma(minimum()), decimalComma(maximum()), decimalComma(mean()),
-             decimalComma(standardDeviation()), decimalComma(shareInBand()));
+        .arg(name_, f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
 }

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "PdfReport.h"
 #include "PictureFiles.h"
+#include "PictureFormats.h"
 #include "Plotter.h"
 #include "RenderOptions.h"
 #include "TableStatistics.h"
@@ -52,11 +53,17 @@ void startPicture(ChartPicture &picture, const RenderOptions &o)
     }
 }
 
+QString shownName(const QString &table)
+{
+    return table == QLatin1String("-") ? QStringLiteral("(standard input)") : table;
+}
+
 void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
                    TableStatistics &stats)
 {
     const bool standardInput = table == QLatin1String("-");
-    const QString shown = standardInput ? QStringLiteral("(standard input)") : table;
+    // Until this table is open, the line count is still the previous table's.
+    bool opened = false;
     try {
         if (!standardInput && !fileExists(table))
             throw InOutError("File not found");
@@ -65,12 +72,31 @@ void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
                 unit.INFIL.openDescriptor(STDIN_FILENO);
             else
                 unit.INFIL.open(table);
+            opened = true;
         };
         plotTable(unit, picture, open, &stats);
     } catch (const TovikError &e) {
-        const qint64 line = unit.INFIL.lineNumber();
-        fail(line > 0 ? QStringLiteral("%1:%2").arg(shown).arg(line) : shown, e);
+        const qint64 line = opened ? unit.INFIL.lineNumber() : 0;
+        fail(line > 0 ? QStringLiteral("%1:%2").arg(stats.name()).arg(line) : stats.name(), e);
     }
+}
+
+// The picture as PNG under the rules of saving it to a .png file: an icon is
+// not converted, and a PNG nothing was drawn into goes out as it was read.
+QByteArray pngForStandardOutput(const ChartPicture &picture)
+{
+    const PictureFormat &png = *formatForExtension(QStringLiteral("png"));
+    const PictureFormat &own = picture.format();
+    if (&own == &png && !picture.readBytes().isEmpty())
+        return picture.readBytes();
+    if (own.kind == PictureKind::Icon) {
+        throw PictureError(
+            QStringLiteral(
+                "TODO: Conversion for vector or icon images of format \"%1\" to \"png\"!")
+                .arg(joinedExtensions(own))
+                .toStdString());
+    }
+    return encodePicture(picture.image(), png, QStringLiteral("png"));
 }
 
 void writeOutput(const ChartPicture &picture, const RenderOptions &o,
@@ -78,7 +104,7 @@ void writeOutput(const ChartPicture &picture, const RenderOptions &o,
 {
     try {
         if (o.output.isEmpty()) {
-            const QByteArray png = encodePicture(picture.image(), *formatForExtension("png"), "png");
+            const QByteArray png = pngForStandardOutput(picture);
             if (std::fwrite(png.constData(), 1, size_t(png.size()), stdout) != size_t(png.size()))
                 throw InOutError("Disk write error");
         } else if (extensionOf(o.output).toLower() == QLatin1String("pdf")) {
@@ -99,8 +125,7 @@ int render(const RenderOptions &o)
         Btovik unit;
         std::vector<TableStatistics> stats;
         for (const QString &table : o.tables) {
-            stats.emplace_back(table == QLatin1String("-") ? QStringLiteral("(standard input)")
-                                                           : table);
+            stats.emplace_back(shownName(table));
             plotTableFile(unit, picture, table, stats.back());
         }
         writeOutput(picture, o, stats);
