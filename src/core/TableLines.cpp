@@ -67,6 +67,7 @@ TableFile::~TableFile()
 void TableFile::open(const QString &fileName)
 {
     close();
+    lineNumber_ = 0;
     const QByteArray path = fileName.toLocal8Bit();
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
