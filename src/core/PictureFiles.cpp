@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QtEndian>
 
 namespace {
 
@@ -23,6 +24,57 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// Icons and cursors share one layout; the type word tells them apart, and
+// Qt's reader takes either for the other.
+bool iconTypeMatches(const QByteArray &bytes, const QByteArray &qtFormat)
+{
+    if (qtFormat != "ico" && qtFormat != "cur")
+        return true;
+    const quint16 type = bytes.size() >= 4 ? qFromLittleEndian<quint16>(bytes.constData() + 2) : 0;
+    return type == (qtFormat == "cur" ? 2 : 1);
+}
+
+// Qt's BMP reader stops quietly at the end of the data and leaves the missing
+// rows as they happen to be, so a cut uncompressed BMP is caught here.
+bool bmpHoldsAllRows(const QByteArray &bytes)
+{
+    const auto dword = [&bytes](int at) {
+        return qFromLittleEndian<qint32>(bytes.constData() + at);
+    };
+    const auto word = [&bytes](int at) {
+        return qFromLittleEndian<quint16>(bytes.constData() + at);
+    };
+    if (bytes.size() < 34 || dword(14) < 40)
+        return true; // too short for the reader to begin, or an old header: the reader decides
+    const qint64 offset = dword(10);
+    const qint64 width = dword(18);
+    const qint64 height = qAbs(qint64(dword(22)));
+    const qint64 bitsPerPixel = word(28);
+    const qint32 compression = dword(30);
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    if (!uncompressed || offset < 54 || width <= 0 || bitsPerPixel == 0)
+        return true;
+    const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    return offset <= bytes.size() && (bytes.size() - offset) / rowBytes >= height;
+}
+
+// A cut JPEG decodes too, its missing part grey; a whole one has the end
+// marker after its last scan.
+bool jpegReachesItsEnd(const QByteArray &bytes)
+{
+    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
+    return lastScan >= 0 && bytes.indexOf("\xFF\xD9", lastScan) >= 0;
+}
+
+bool holdsWholePicture(const QByteArray &bytes, const QByteArray &qtFormat)
+{
+    if (qtFormat == "bmp")
+        return bmpHoldsAllRows(bytes);
+    if (qtFormat == "jpeg")
+        return jpegReachesItsEnd(bytes);
+    return true;
+}
+
 QImage decode(const QByteArray &bytes, const QByteArray &qtFormat)
 {
     QBuffer buffer;
@@ -32,8 +84,10 @@ QImage decode(const QByteArray &bytes, const QByteArray &qtFormat)
     // The extension alone decides the format: a PNG named .jpg is no JPEG.
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    if (!reader.canRead())
+    if (!reader.canRead() || !iconTypeMatches(bytes, qtFormat))
         fail(QStringLiteral("Wrong image format"));
+    if (!holdsWholePicture(bytes, qtFormat))
+        fail(QStringLiteral("Unable to read image data"));
     QImage image = reader.read();
     if (image.isNull())
         fail(reader.errorString());
@@ -66,20 +120,31 @@ QByteArray savedBytes(const ChartPicture &picture, const QString &nameExt)
     return encodePicture(picture.image(), *target, ext);
 }
 
+[[noreturn]] void cannotWrite(const QString &fileName, const QString &reason)
+{
+    fail(QStringLiteral("Unable to write file %1: %2").arg(quoted(fileName), reason));
+}
+
 void writeAtomically(const QString &fileName, const QByteArray &bytes)
 {
     if (QFileInfo(fileName).isDir())
         fail(QStringLiteral("Unable to create file %1").arg(quoted(fileName)));
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a full disk shows in the write with the system's reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(QStringLiteral("Unable to create file %1").arg(quoted(fileName)));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(reason);
+    // A write that stops short says why only when it is tried again.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            cannotWrite(fileName, reason);
+        }
+        done += written;
     }
     if (!file.commit())
-        fail(file.errorString());
+        cannotWrite(fileName, file.errorString());
 }
 
 } // namespace

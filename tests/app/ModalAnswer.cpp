@@ -1,5 +1,6 @@
 #include "ModalAnswer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -33,6 +34,11 @@ std::shared_ptr<ModalAnswer> ModalAnswer::chooseFile(const QString &fileName)
         a->offered_ = edit ? edit->text() : QString();
         if (a->inspect)
             a->inspect(dialog);
+        // A user types into the focused name box, which drops the selection
+        // the dialog came up with; unfocused, that selection would stay and
+        // win over the typed name.
+        if (auto *view = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+            view->clearSelection();
         if (edit)
             edit->setText(fileName);
         QMetaObject::invokeMethod(dialog, "accept");
