@@ -10,8 +10,10 @@
 #include "PictureFiles.h"
 #include "Plotter.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -27,6 +29,16 @@ constexpr int clientHeight = 793;
 bool Visible(const QWidget *control)
 {
     return !control->isHidden();
+}
+
+// Qt leaves the keyboard focus on a control it hides when no other control
+// can take it, and keys would then edit what cannot be seen; so a hidden
+// control gives the focus up.
+void setControlVisible(QWidget *control, bool visible)
+{
+    control->setVisible(visible);
+    if (!visible && control->hasFocus())
+        control->clearFocus();
 }
 
 QFont sansSerif(int pixelHeight, bool bold)
@@ -179,10 +191,12 @@ void TForm1::bindEvents()
     for (QObject *box : {EditText, EditPenColor, EditPenWidth, EditBild2})
         box->installEventFilter(this);
     MemoBruks->viewport()->installEventFilter(this);
+    MemoBruks->installEventFilter(this);
 }
 
 template <typename Handler> void TForm1::guarded(Handler &&handler)
 {
+    const bool wasActive = isActiveWindow();
     try {
         handler();
     } catch (const std::exception &error) {
@@ -190,6 +204,17 @@ template <typename Handler> void TForm1::guarded(Handler &&handler)
         reportError(this, QString::fromUtf8(error.what()));
     }
     Image1->showChanges();
+    takeBackActivation(wasActive);
+}
+
+// A dialog or the error box that the handler opened took the activation. A
+// window manager hands it back to the window when the box closes; where none
+// does (no window manager, the offscreen platform), the window asks for it, so
+// that it is activated again and FormActivate runs all the same.
+void TForm1::takeBackActivation(bool wasActive)
+{
+    if (wasActive && isVisible() && !isActiveWindow() && !QApplication::activeModalWidget())
+        activateWindow();
 }
 
 bool TForm1::event(QEvent *event)
@@ -201,6 +226,8 @@ bool TForm1::event(QEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == MemoBruks && event->type() == QEvent::KeyPress)
+        return tabMovesFocusOn(static_cast<QKeyEvent *>(event));
     if (event->type() != QEvent::MouseButtonDblClick)
         return QMainWindow::eventFilter(watched, event);
     if (watched == EditText)
@@ -216,16 +243,30 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+// The manual panel takes no tabs: Tab moves the focus on, and where there
+// is no other control to move to, it does nothing (Qt would type a tab then).
+bool TForm1::tabMovesFocusOn(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const bool backwards = key->key() == Qt::Key_Backtab ||
+                           (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (key->key() != Qt::Key_Tab && !backwards)
+        return false;
+    focusNextPrevChild(!backwards);
+    return true;
+}
+
 // The manual panel.
 
 void TForm1::Bruks1Click()
 {
-    MemoBruks->setVisible(true);
+    setControlVisible(MemoBruks, true);
 }
 
 void TForm1::MemoBruksDblClick()
 {
-    MemoBruks->setVisible(false);
+    setControlVisible(MemoBruks, false);
 }
 
 void TForm1::MemoBruksChange() {}
@@ -275,11 +316,11 @@ void TForm1::SaveBild1Click()
 
 void TForm1::showModes(bool bild, bool text, bool pen)
 {
-    EditBild2->setVisible(bild);
-    ButtonBild2->setVisible(bild);
-    EditText->setVisible(text);
-    EditPenColor->setVisible(pen);
-    EditPenWidth->setVisible(pen);
+    setControlVisible(EditBild2, bild);
+    setControlVisible(ButtonBild2, bild);
+    setControlVisible(EditText, text);
+    setControlVisible(EditPenColor, pen);
+    setControlVisible(EditPenWidth, pen);
 }
 
 void TForm1::Text1Click()
@@ -299,25 +340,25 @@ void TForm1::InbildClick()
 
 void TForm1::EditTextDblClick()
 {
-    EditText->setVisible(false);
+    setControlVisible(EditText, false);
 }
 
 void TForm1::EditPenColorDblClick()
 {
-    EditPenWidth->setVisible(false);
-    EditPenColor->setVisible(false);
+    setControlVisible(EditPenWidth, false);
+    setControlVisible(EditPenColor, false);
 }
 
 void TForm1::EditPenWidthDblClick()
 {
-    EditPenWidth->setVisible(false);
-    EditPenColor->setVisible(false);
+    setControlVisible(EditPenWidth, false);
+    setControlVisible(EditPenColor, false);
 }
 
 void TForm1::EditBild2DblClick()
 {
-    EditBild2->setVisible(false);
-    ButtonBild2->setVisible(false);
+    setControlVisible(EditBild2, false);
+    setControlVisible(ButtonBild2, false);
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)

@@ -9,6 +9,7 @@
 class FileDialog;
 class ImageControl;
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -47,7 +48,7 @@ public:
     FileDialog *OpenPictureDialog1;
     FileDialog *SavePictureDialog1;
 
-    Btovik btovik;       // the variables the handlers share
+    Btovik btovik;        // the variables the handlers share
     ChartPicture picture; // what Image1 shows and everything draws on
 
     void Bruks1Click();
@@ -86,6 +87,8 @@ private:
     void bindEvents();
     // Runs a handler; an error that escapes it goes to the error box.
     template <typename Handler> void guarded(Handler &&handler);
+    void takeBackActivation(bool wasActive);
+    bool tabMovesFocusOn(const QKeyEvent *key);
     void showModes(bool bild, bool text, bool pen);
 };
 
