@@ -9,8 +9,13 @@ namespace {
 
 [[noreturn]] void cannotCreate(const QString &fileName)
 {
+    throw PictureError(QStringLiteral("Unable to create file \"%1\"").arg(fileName).toStdString());
+}
+
+[[noreturn]] void cannotWrite(const QString &fileName, const QString &reason)
+{
     throw PictureError(
-        QStringLiteral("Unable to create file \"%1\"").arg(fileName).toStdString());
+        QStringLiteral("Unable to write file \"%1\": %2").arg(fileName, reason).toStdString());
 }
 
 } // namespace
@@ -20,13 +25,19 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
     if (QFileInfo(fileName).isDir())
         cannotCreate(fileName);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a full disk shows in the write with the system's reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         cannotCreate(fileName);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw PictureError(reason.toStdString());
+    // A write that stops short says why only when it is tried again.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            cannotWrite(fileName, reason);
+        }
+        done += written;
     }
     if (!file.commit())
-        throw PictureError(file.errorString().toStdString());
+        cannotWrite(fileName, file.errorString());
 }

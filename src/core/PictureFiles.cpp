@@ -1,13 +1,12 @@
 #include "PictureFiles.h"
 
+#include "AtomicWrite.h"
 #include "Errors.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -104,49 +103,6 @@ void markAsCursor(QByteArray &ico)
     }
 }
 
-QByteArray savedBytes(const ChartPicture &picture, const QString &nameExt)
-{
-    const QString ext = nameExt.isEmpty() ? picture.ownExtension() : nameExt;
-    const PictureFormat *target = formatForExtension(ext);
-    if (!target)
-        fail(QStringLiteral("Unknown picture extension"));
-    const PictureFormat &own = picture.format();
-    if (target == &own && !picture.readBytes().isEmpty())
-        return picture.readBytes();
-    if (target != &own && (target->kind == PictureKind::Icon || own.kind == PictureKind::Icon)) {
-        fail(QStringLiteral("TODO: Conversion for vector or icon images of format %1 to %2!")
-                 .arg(quoted(joinedExtensions(own)), quoted(ext)));
-    }
-    return encodePicture(picture.image(), *target, ext);
-}
-
-[[noreturn]] void cannotWrite(const QString &fileName, const QString &reason)
-{
-    fail(QStringLiteral("Unable to write file %1: %2").arg(quoted(fileName), reason));
-}
-
-void writeAtomically(const QString &fileName, const QByteArray &bytes)
-{
-    if (QFileInfo(fileName).isDir())
-        fail(QStringLiteral("Unable to create file %1").arg(quoted(fileName)));
-    QSaveFile file(fileName);
-    // Unbuffered, so that a full disk shows in the write with the system's reason.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(QStringLiteral("Unable to create file %1").arg(quoted(fileName)));
-    // A write that stops short says why only when it is tried again.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            cannotWrite(fileName, reason);
-        }
-        done += written;
-    }
-    if (!file.commit())
-        cannotWrite(fileName, file.errorString());
-}
-
 } // namespace
 
 LoadedPicture readPictureFile(const QString &fileName)
@@ -184,9 +140,25 @@ QByteArray encodePicture(const QImage &image, const PictureFormat &format, const
     return bytes;
 }
 
+QByteArray pictureFileBytes(const ChartPicture &picture, const QString &nameExt)
+{
+    const QString ext = nameExt.isEmpty() ? picture.ownExtension() : nameExt;
+    const PictureFormat *target = formatForExtension(ext);
+    if (!target)
+        fail(QStringLiteral("Unknown picture extension"));
+    const PictureFormat &own = picture.format();
+    if (target == &own && !picture.readBytes().isEmpty())
+        return picture.readBytes();
+    if (target != &own && (target->kind == PictureKind::Icon || own.kind == PictureKind::Icon)) {
+        fail(QStringLiteral("TODO: Conversion for vector or icon images of format %1 to %2!")
+                 .arg(quoted(joinedExtensions(own)), quoted(ext)));
+    }
+    return encodePicture(picture.image(), *target, ext);
+}
+
 void writeChartPicture(const ChartPicture &picture, const QString &fileName)
 {
     const QString ext = extensionOf(fileName).toLower();
-    const QByteArray bytes = picture.isEmpty() ? QByteArray() : savedBytes(picture, ext);
-    writeAtomically(fileName, bytes);
+    const QByteArray bytes = picture.isEmpty() ? QByteArray() : pictureFileBytes(picture, ext);
+    writeFileAtomically(fileName, bytes);
 }

@@ -13,5 +13,11 @@ LoadedPicture readPictureFile(const QString &fileName);
 // whole picture was written; a failure leaves it as it was and throws.
 void writeChartPicture(const ChartPicture &picture, const QString &fileName);
 
+// The bytes a save under the extension ext writes (the picture's own format
+// when ext is empty): the bytes it was read from while nothing has been drawn
+// into it, else the picture encoded. Throws for an unknown extension and for
+// a conversion to or from an icon format.
+QByteArray pictureFileBytes(const ChartPicture &picture, const QString &ext);
+
 // The picture encoded in the format of the given extension, as it would be written.
 QByteArray encodePicture(const QImage &image, const PictureFormat &format, const QString &ext);

@@ -81,30 +81,12 @@ void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
     }
 }
 
-// The picture as PNG under the rules of saving it to a .png file: an icon is
-// not converted, and a PNG nothing was drawn into goes out as it was read.
-QByteArray pngForStandardOutput(const ChartPicture &picture)
-{
-    const PictureFormat &png = *formatForExtension(QStringLiteral("png"));
-    const PictureFormat &own = picture.format();
-    if (&own == &png && !picture.readBytes().isEmpty())
-        return picture.readBytes();
-    if (own.kind == PictureKind::Icon) {
-        throw PictureError(
-            QStringLiteral(
-                "TODO: Conversion for vector or icon images of format \"%1\" to \"png\"!")
-                .arg(joinedExtensions(own))
-                .toStdString());
-    }
-    return encodePicture(picture.image(), png, QStringLiteral("png"));
-}
-
 void writeOutput(const ChartPicture &picture, const RenderOptions &o,
                  const std::vector<TableStatistics> &stats)
 {
     try {
         if (o.output.isEmpty()) {
-            const QByteArray png = pngForStandardOutput(picture);
+            const QByteArray png = pictureFileBytes(picture, QStringLiteral("png"));
             if (std::fwrite(png.constData(), 1, size_t(png.size()), stdout) != size_t(png.size()))
                 throw InOutError("Disk write error");
         } else if (extensionOf(o.output).toLower() == QLatin1String("pdf")) {
