@@ -4,6 +4,7 @@
 #include "Errors.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -45,13 +46,14 @@ bool bmpHoldsAllRows(const QByteArray &bytes)
     };
     if (bytes.size() < 34 || dword(14) < 40)
         return true; // too short for the reader to begin, or an old header: the reader decides
-    const qint64 offset = dword(10);
+    // The rows cannot begin before the end of the headers, whatever the offset says.
+    const qint64 offset = std::max<qint64>(dword(10), 14 + qint64(dword(14)));
     const qint64 width = dword(18);
     const qint64 height = qAbs(qint64(dword(22)));
     const qint64 bitsPerPixel = word(28);
     const qint32 compression = dword(30);
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
-    if (!uncompressed || offset < 54 || width <= 0 || bitsPerPixel == 0)
+    if (!uncompressed || width <= 0 || bitsPerPixel == 0)
         return true;
     const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
     return offset <= bytes.size() && (bytes.size() - offset) / rowBytes >= height;
@@ -132,8 +134,12 @@ QByteArray encodePicture(const QImage &image, const PictureFormat &format, const
     QImageWriter writer(&buffer, qtFormat == "cur" ? QByteArray("ico") : qtFormat);
     if (format.qtFormat == "jpeg")
         writer.setQuality(jpegQuality);
-    if (!writer.write(image))
-        fail(writer.errorString());
+    if (!writer.write(image)) {
+        // Qt's writers rarely say why; "Unknown error" tells the user nothing.
+        fail(writer.error() == QImageWriter::UnknownError
+                 ? QStringLiteral("Unable to write the picture as %1").arg(ext.toUpper())
+                 : writer.errorString());
+    }
     QByteArray bytes = buffer.data();
     if (qtFormat == "cur")
         markAsCursor(bytes);

@@ -128,6 +128,8 @@ private slots:
     void readFailures();
     void failedSaveLeavesEverythingAsItWas_data();
     void failedSaveLeavesEverythingAsItWas();
+    void bmpRowsMissingBehindABadOffset();
+    void pictureTooTallForPngSaysSo();
 
 private:
     QString put(const QString &name, const QByteArray &bytes);
@@ -559,6 +561,36 @@ void tst_PictureFiles::failedSaveLeavesEverythingAsItWas()
     QCOMPARE(entriesOf(folder), before);
     if (target.startsWith("old"))
         QCOMPARE(contents(path), old);
+}
+
+// A tiny file claiming a million rows of 24 pixels, its pixel offset 0: the
+// rows cannot start inside the headers, and they are not in the file.
+void tst_PictureFiles::bmpRowsMissingBehindABadOffset()
+{
+    QByteArray bmp(54, '\0');
+    const auto put32 = [&bmp](int at, quint32 v) { qToLittleEndian(v, bmp.data() + at); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 438);
+    put32(14, 40);
+    put32(18, 24);
+    put32(22, 1048576);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    bmp += QByteArray(384, '\x44');
+    put("cut.bmp", bmp);
+    const QString path = dir_->filePath("cut.bmp");
+    QCOMPARE(pictureErrorOf([&] { readPictureFile(path); }),
+             QStringLiteral("Unable to read image data"));
+}
+
+void tst_PictureFiles::pictureTooTallForPngSaysSo()
+{
+    QImage tall(1, 1000001, QImage::Format_RGB32);
+    tall.fill(Qt::white);
+    const PictureFormat &png = *formatForExtension("png");
+    QCOMPARE(pictureErrorOf([&] { encodePicture(tall, png, "png"); }),
+             QStringLiteral("Unable to write the picture as PNG"));
 }
 
 QTEST_MAIN(tst_PictureFiles)
