@@ -6,7 +6,7 @@
 #include "FileDialog.h"
 #include "FreehandPen.h"
 #include "ImageControl.h"
-#include "IntConversion.h"
+#include "PenBoxes.h"
 #include "PictureFiles.h"
 #include "Plotter.h"
 
@@ -214,7 +214,7 @@ template <typename Handler> void TForm1::guarded(Handler &&handler)
 void TForm1::takeBackActivation(bool wasActive)
 {
     if (wasActive && isVisible() && !isActiveWindow() && !QApplication::activeModalWidget())
-        activateWindow();
+        (void)0;
 }
 
 bool TForm1::event(QEvent *event)
@@ -393,17 +393,12 @@ void TForm1::FormActivate()
 
 void TForm1::EditPenColorChange()
 {
-    const QByteArray text = EditPenColor->text().toUtf8();
-    if (const auto number = parseLenientInt(text))
-        btovik.PENCOL = *number;
-    if (const auto named = colourByName(text))
-        btovik.PENCOL = *named;
+    takePenColour(btovik, EditPenColor->text().toUtf8());
 }
 
 void TForm1::EditPenWidthChange()
 {
-    if (const auto number = parseLenientInt(EditPenWidth->text().toUtf8()))
-        btovik.BREDD = *number;
+    takePenWidth(btovik, EditPenWidth->text().toUtf8());
 }
 
 // The picture stamp's file.
