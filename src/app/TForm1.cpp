@@ -214,7 +214,7 @@ template <typename Handler> void TForm1::guarded(Handler &&handler)
 void TForm1::takeBackActivation(bool wasActive)
 {
     if (wasActive && isVisible() && !isActiveWindow() && !QApplication::activeModalWidget())
-        (void)0;
+        activateWindow();
 }
 
 bool TForm1::event(QEvent *event)
