@@ -208,9 +208,9 @@ template <typename Handler> void TForm1::guarded(Handler &&handler)
 }
 
 // A dialog or the error box that the handler opened took the activation. A
-// window manager hands it back to the window when the box closes; where none
-// does (no window manager, the offscreen platform), the window asks for it, so
-// that it is activated again and FormActivate runs all the same.
+// window manager mostly, but not always, hands it back when the box closes,
+// and without one (or on the offscreen platform) nobody does; so the window
+// asks for it, and FormActivate runs as it should.
 void TForm1::takeBackActivation(bool wasActive)
 {
     if (wasActive && isVisible() && !isActiveWindow() && !QApplication::activeModalWidget())

@@ -271,7 +271,8 @@ void tst_Pen::activationTurnsThePenBlack()
         QVERIFY(QTest::qWaitForWindowActive(&other));
         form_->activateWindow();
     }
-    QVERIFY(QTest::qWaitForWindowActive(form_));
+    // The window itself, not a dialog of its own that may still hold the focus.
+    QTRY_COMPARE(QApplication::activeWindow(), form_);
 
     form_->Pen1->trigger();
     QCOMPARE(form_->EditPenColor->text(), QStringLiteral("Red"));
