@@ -106,10 +106,12 @@ pids+=($app)
 main=$(window_named "Vemlo") || fail "the window did not open"
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/win_/')"
-win_x=$win_X
-win_y=$win_Y
-menu_height=$((win_HEIGHT - 793))
+# Where the window's inside lies on the screen, whether or not the window
+# manager framed it.
+info=$(xwininfo -id "$main")
+win_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+win_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+menu_height=$(($(awk '/^ *Height:/ {print $2}' <<<"$info") - 793))
 
 echo "Arkiv → Hämta Tabell, a table typed into the dialog"
 menu 0
