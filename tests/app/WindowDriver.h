@@ -93,7 +93,8 @@ inline QRgb pixel(const TForm1 *form, QPoint p)
     return form->picture.image().pixel(p);
 }
 
-// Answers with OK every message box that opens while it lives, and counts them.
+// Answers with OK every message box that opens while it lives, and keeps
+// their texts, so that a command which should end silently cannot hang a test.
 class BoxWatch {
 public:
     BoxWatch()
@@ -101,17 +102,19 @@ public:
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                ++boxes_;
+                texts_ << box->text();
                 box->button(QMessageBox::Ok)->click();
             }
         });
         timer_.start();
     }
-    int boxes() const { return boxes_; }
+    int boxes() const { return int(texts_.size()); }
+    // The text of the last box, or nothing when none opened.
+    QString seen() const { return texts_.isEmpty() ? QString() : texts_.last(); }
 
 private:
     QTimer timer_;
-    int boxes_ = 0;
+    QStringList texts_;
 };
 
 } // namespace drive

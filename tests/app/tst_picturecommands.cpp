@@ -4,6 +4,7 @@
 #include "ImageControl.h"
 #include "ModalAnswer.h"
 #include "TForm1.h"
+#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,28 +67,6 @@ QByteArray withHeaderSize(QByteArray bmp, qint32 width, qint32 height)
     qToLittleEndian(height, bmp.data() + 22);
     return bmp;
 }
-
-// Presses OK in any message box that shows while it lives and keeps its
-// text, so that a command which should end silently cannot hang the test.
-class BoxWatch {
-public:
-    BoxWatch()
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                seen_ = box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        timer_.start();
-    }
-    QString seen() const { return seen_; }
-
-private:
-    QTimer timer_;
-    QString seen_;
-};
 
 } // namespace
 
@@ -240,7 +219,7 @@ void tst_PictureCommands::commandsEndSilently()
     QFETCH(QString, command);
     QFETCH(QString, name);
     const QImage before = form_->picture.image();
-    BoxWatch box;
+    drive::BoxWatch box;
     auto answer = name.isEmpty() ? ModalAnswer::cancelFileDialog()
                                  : ModalAnswer::chooseFile(dir_->filePath(name));
     (command == "GetBild1" ? form_->GetBild1 : form_->SaveBild1)->trigger();
@@ -398,7 +377,7 @@ void tst_PictureCommands::emptyPictureSavesAnEmptyFile()
 {
     QFETCH(QString, name);
     put("old.png", encodedPicture(samplePicture(), "png"));
-    BoxWatch box;
+    drive::BoxWatch box;
     form_->New1->trigger();
     choose(form_->SaveBild1, dir_->filePath(name));
     QCOMPARE(box.seen(), QString());
