@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -161,6 +162,8 @@ void tst_BadInput::tablesThatAreNoTables()
 // window reads line by line and holds none of it.
 void tst_BadInput::endlessTableIsStreamed()
 {
+    // Should the window stop reading, the writer sees an error, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     const QString fifo = dir_.filePath("endless.tab");
     QVERIFY(mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
     constexpr qint64 total = 300ll << 20;
