@@ -4,11 +4,11 @@
 #include "Errors.h"
 
 #include <QBuffer>
-#include <algorithm>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 
@@ -67,8 +67,37 @@ bool jpegReachesItsEnd(const QByteArray &bytes)
     return lastScan >= 0 && bytes.indexOf("\xFF\xD9", lastScan) >= 0;
 }
 
+// Qt's reader takes the lengths in the file as they stand, those its table
+// of contents lists included, and asks for that much memory: gigabytes for a
+// few bytes of file. Every entry must lie inside the container, every listed
+// length fit in it, and the container inside the file.
+bool icnsEntriesFit(const QByteArray &bytes)
+{
+    const auto length = [&bytes](qint64 at) {
+        return qint64(qFromBigEndian<quint32>(bytes.constData() + at));
+    };
+    if (bytes.size() < 8)
+        return true; // too short for the reader to begin: it says so itself
+    const qint64 total = length(4);
+    if (total < 8 || total > bytes.size())
+        return false;
+    for (qint64 at = 8; at < total; at += length(at + 4)) {
+        if (at + 8 > total || length(at + 4) < 8 || at + length(at + 4) > total)
+            return false;
+        if (bytes.mid(at, 4) != "TOC ")
+            continue;
+        for (qint64 listed = at + 8; listed + 8 <= at + length(at + 4); listed += 8) {
+            if (length(listed + 4) < 8 || length(listed + 4) > total)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool holdsWholePicture(const QByteArray &bytes, const QByteArray &qtFormat)
 {
+    if (qtFormat == "icns")
+        return icnsEntriesFit(bytes);
     if (qtFormat == "bmp")
         return bmpHoldsAllRows(bytes);
     if (qtFormat == "jpeg")

@@ -16,6 +16,7 @@
 #include <memory>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +87,37 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+// At most this much more address space for as long as it lives, so that an
+// allocation of gigabytes fails where it is asked for. The sanitizer's own
+// reservations leave no room for such a limit.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(qint64 extraBytes)
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return;
+        const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+        getrlimit(RLIMIT_AS, &old_);
+        rlimit lower = old_;
+        lower.rlim_cur = rlim_t(pages * sysconf(_SC_PAGESIZE) + extraBytes);
+        active_ = setrlimit(RLIMIT_AS, &lower) == 0;
+#else
+        Q_UNUSED(extraBytes);
+#endif
+    }
+    ~AddressSpaceLimit()
+    {
+        if (active_)
+            setrlimit(RLIMIT_AS, &old_);
+    }
+
+private:
+    rlimit old_{};
+    bool active_ = false;
+};
+
 // A 64 KiB memory file system on a folder, for as long as it lives.
 class SmallDisk {
 public:
@@ -129,6 +161,7 @@ private slots:
     void failedSaveLeavesEverythingAsItWas_data();
     void failedSaveLeavesEverythingAsItWas();
     void bmpRowsMissingBehindABadOffset();
+    void icnsEntryLongerThanTheFile();
     void pictureTooTallForPngSaysSo();
 
 private:
@@ -580,6 +613,24 @@ void tst_PictureFiles::bmpRowsMissingBehindABadOffset()
     bmp += QByteArray(384, '\x44');
     put("cut.bmp", bmp);
     const QString path = dir_->filePath("cut.bmp");
+    QCOMPARE(pictureErrorOf([&] { readPictureFile(path); }),
+             QStringLiteral("Unable to read image data"));
+}
+
+// A table of contents listing an entry of two gigabytes, the entry itself a
+// small picture: refused before anything asks for that much memory.
+void tst_PictureFiles::icnsEntryLongerThanTheFile()
+{
+    const QByteArray png = encodedPicture(samplePicture(), "png");
+    QByteArray icns = "icns" + QByteArray(4, '\0') + "TOC " + QByteArray(4, '\0') + "ic07" +
+                      QByteArray(4, '\0') + "ic07" + QByteArray(4, '\0') + png;
+    qToBigEndian<quint32>(quint32(icns.size()), icns.data() + 4);
+    qToBigEndian<quint32>(16, icns.data() + 12);
+    qToBigEndian<quint32>(0x80000104u, icns.data() + 20);
+    qToBigEndian<quint32>(quint32(8 + png.size()), icns.data() + 28);
+    put("long.icns", icns);
+    const QString path = dir_->filePath("long.icns");
+    const AddressSpaceLimit limit(512 << 20);
     QCOMPARE(pictureErrorOf([&] { readPictureFile(path); }),
              QStringLiteral("Unable to read image data"));
 }
