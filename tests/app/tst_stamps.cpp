@@ -96,7 +96,7 @@ private slots:
 private:
     QString save(const QString &name, const QImage &image);
     void stampText(const QString &text, QPoint at);
-    void loadStamp(const QString &fileName);
+    bool loadStamp(const QString &fileName);
 
     QTemporaryDir dir_;
     TForm1 *form_ = nullptr;
@@ -127,10 +127,13 @@ void tst_Stamps::stampText(const QString &text, QPoint at)
     click(form_, at);
 }
 
-void tst_Stamps::loadStamp(const QString &fileName)
+// Types the name of a good picture into the name box: no message on the way.
+bool tst_Stamps::loadStamp(const QString &fileName)
 {
     form_->Inbild->trigger();
+    BoxWatch watch;
     retype(form_->EditBild2, fileName);
+    return watch.boxes() == 0;
 }
 
 void tst_Stamps::textStamp_data()
@@ -240,7 +243,7 @@ void tst_Stamps::pictureStamp()
     QFETCH(QString, fileName);
     QFETCH(QPoint, at);
     QFETCH(QStringList, drawn);
-    loadStamp(save(fileName, picture(rows, format)));
+    QVERIFY(loadStamp(save(fileName, picture(rows, format))));
     const QImage before = form_->picture.image();
     QVERIFY(!form_->Image2.Transparent());
     click(form_, at);
@@ -278,9 +281,9 @@ void tst_Stamps::pictureStampBeforeAnyPicture()
 // picture by its own bottom-left pixel.
 void tst_Stamps::secondPictureUsesItsOwnCorner()
 {
-    loadStamp(save("first.bmp", picture({"WBW", "BWB", "WBB"}, QImage::Format_RGB32)));
+    QVERIFY(loadStamp(save("first.bmp", picture({"WBW", "BWB", "WBB"}, QImage::Format_RGB32))));
     click(form_, onTheBand);
-    loadStamp(save("second.bmp", picture({"BWB", "WBW", "BWW"}, QImage::Format_RGB32)));
+    QVERIFY(loadStamp(save("second.bmp", picture({"BWB", "WBW", "BWW"}, QImage::Format_RGB32))));
     const QPoint at = onTheBand + QPoint(10, 0);
     const QImage before = form_->picture.image();
     click(form_, at);
@@ -331,7 +334,7 @@ void tst_Stamps::unusableNameKeepsThePicture()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    loadStamp(save("good.bmp", picture({"BB", "WB"}, QImage::Format_RGB32)));
+    QVERIFY(loadStamp(save("good.bmp", picture({"BB", "WB"}, QImage::Format_RGB32))));
 
     if (reported) {
         auto answer = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
