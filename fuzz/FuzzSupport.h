@@ -13,7 +13,7 @@
 inline QString scratchFile(const QString &extension)
 {
     const QString folder = QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm")
-                                                                      : QStringLiteral("/tmp");
+                                                                     : QStringLiteral("/tmp");
     return QStringLiteral("%1/tovik-fuzz-%2.%3").arg(folder).arg(getpid()).arg(extension);
 }
 

@@ -35,15 +35,16 @@ QImage sample(int width, int height)
 
 void pictures(const QString &dir)
 {
-    const QStringList extensions = {"bmp", "xpm", "png",  "pbm", "pgm", "ppm", "ico",
+    const QStringList extensions = {"bmp",  "xpm", "png", "pbm",  "pgm", "ppm", "ico",
                                     "icns", "cur", "jpg", "jpeg", "jpe", "jfif"};
     for (int i = 0; i < extensions.size(); ++i) {
         const QString &ext = extensions[i];
         const PictureFormat &format = *formatForExtension(ext);
         const QSize size = ext == QLatin1String("icns") ? QSize(32, 32) : QSize(24, 16);
-        const QByteArray bytes = ext == QLatin1String("ico")
-                                     ? applicationIconFile()
-                                     : encodePicture(sample(size.width(), size.height()), format, ext);
+        const QByteArray bytes =
+            ext == QLatin1String("ico")
+                ? applicationIconFile()
+                : encodePicture(sample(size.width(), size.height()), format, ext);
         // The first byte picks the extension, in the order of the format table.
         save(QStringLiteral("%1/%2").arg(dir, ext), QByteArray(1, char(i)) + bytes);
     }

@@ -31,6 +31,6 @@ struct Btovik {
     qint32 TVAL2 = 0;
     qint32 BREDD = 0; // pen width, from a table's width line or the pen width box
     qint32 COL = 0;
-    bool RITA = false;     // the freehand pen is down
+    bool RITA = false;      // the freehand pen is down
     ColourValue PENCOL = 0; // the freehand pen's colour
 };

@@ -31,8 +31,7 @@ QString visiblePart(const QString &text, const QFont &font, int width)
 
 ChartCanvas::ChartCanvas(ChartPicture &picture)
     : picture_(picture), font_(QGuiApplication::font()), fontColour_(clWindowText)
-{
-}
+{}
 
 QImage &ChartCanvas::target()
 {

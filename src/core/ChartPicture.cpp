@@ -56,8 +56,7 @@ QImage &ChartPicture::imageForDrawing()
     bytes_.clear();
     const QImage::Format f = image_.format();
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32) {
-        image_.convertTo(image_.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                  : QImage::Format_RGB32);
+        image_.convertTo(image_.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     }
     return image_;
 }

@@ -19,6 +19,8 @@ void paintBrush(ChartCanvas &canvas, int x, int y, qint32 width, ColourValue col
     const qint64 n = brushReach(width);
     if (n < 0)
         return;
-    const auto clamp = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN / 2, INT_MAX / 2)); };
+    const auto clamp = [](qint64 v) {
+        return int(std::clamp<qint64>(v, INT_MIN / 2, INT_MAX / 2));
+    };
     canvas.fillSquare(clamp(x - n), clamp(y - n), clamp(x + n), clamp(y + n), colour);
 }

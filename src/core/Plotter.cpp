@@ -127,5 +127,6 @@ void GETTAB(Btovik &unit, ChartPicture &picture, PlotObserver *observer)
 {
     if (!fileExists(unit.INFILNAMN))
         return;
-    plotTable(unit, picture, [&unit] { unit.INFIL.open(unit.INFILNAMN); }, observer);
+    plotTable(
+        unit, picture, [&unit] { unit.INFIL.open(unit.INFILNAMN); }, observer);
 }

@@ -44,8 +44,7 @@ public:
         : dx_(bx - ax), dy_(by - ay), lengthSquared_(dx_ * dx_ + dy_ * dy_),
           reach_(r * std::sqrt(lengthSquared_)), alongBase_(-ax * dx_ - ay * dy_),
           acrossBase_(-ax * dy_ + ay * dx_)
-    {
-    }
+    {}
 
     Interval row(double y) const
     {

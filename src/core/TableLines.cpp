@@ -192,7 +192,8 @@ DataLineReading readDataLine(QByteArrayView line)
         r.hour += 24; // hours 00 to 05 close the day that began at 06:00
     r.minuteText = twoCharacters(line, 3);
     const qint32 minutes = parseStrictInt(r.minuteText);
-    r.minuteOfDay = static_cast<qint32>(static_cast<quint32>(r.hour) * 60u + static_cast<quint32>(minutes));
+    r.minuteOfDay =
+        static_cast<qint32>(static_cast<quint32>(r.hour) * 60u + static_cast<quint32>(minutes));
 
     qsizetype start = 5;
     while (start < line.size() && line[start] == ' ')

@@ -121,9 +121,12 @@ void tst_TForm1::controls()
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     const QHash<QString, QWidget *> controls{
-        {"Image1", form_->Image1},           {"MemoBruks", form_->MemoBruks},
-        {"EditText", form_->EditText},       {"EditPenColor", form_->EditPenColor},
-        {"EditPenWidth", form_->EditPenWidth}, {"EditBild2", form_->EditBild2},
+        {"Image1", form_->Image1},
+        {"MemoBruks", form_->MemoBruks},
+        {"EditText", form_->EditText},
+        {"EditPenColor", form_->EditPenColor},
+        {"EditPenWidth", form_->EditPenWidth},
+        {"EditBild2", form_->EditBild2},
         {"ButtonBild2", form_->ButtonBild2},
     };
     QWidget *control = controls.value(name);
@@ -138,8 +141,7 @@ void tst_TForm1::controls()
 
 void tst_TForm1::menu()
 {
-    QCOMPARE(captions(form_->Menu1->actions()),
-             QStringList({"Arkiv", "Bruksanvisning", "Infoga"}));
+    QCOMPARE(captions(form_->Menu1->actions()), QStringList({"Arkiv", "Bruksanvisning", "Infoga"}));
     QCOMPARE(captions(form_->Arkiv1->actions()),
              QStringList({"Ingen bakgrund", "Hämta Tabell", "Hämta bild", "Spara bild"}));
     QCOMPARE(captions(form_->Infoga1->actions()), QStringList({"Text", "Pen", "Bild"}));
@@ -178,8 +180,8 @@ void tst_TForm1::icon()
         int x, y;
         QRgb colour;
     } probes[] = {
-        {21, 1, 0xFF0000}, {20, 1, 0xFFFFFF}, {17, 8, 0xFF0000}, {25, 9, 0xFF0000},
-        {26, 9, 0xFFFFFF}, {19, 12, 0xFF0000}, {0, 17, 0x808080}, {27, 25, 0x808080},
+        {21, 1, 0xFF0000},  {20, 1, 0xFFFFFF},  {17, 8, 0xFF0000},  {25, 9, 0xFF0000},
+        {26, 9, 0xFFFFFF},  {19, 12, 0xFF0000}, {0, 17, 0x808080},  {27, 25, 0x808080},
         {28, 20, 0xFFFFFF}, {20, 20, 0xFFFFFF}, {26, 21, 0xFFFFFF}, {19, 21, 0x808080},
         {0, 0, 0xFFFFFF},   {31, 31, 0xFFFFFF}, {10, 14, 0xFFFFFF},
     };
@@ -205,18 +207,21 @@ void tst_TForm1::errorBoxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("a full stop is added") << "File not found" << "File not found.";
-    QTest::newRow("one that is there stays single") << "Done." << "Done.";
-    QTest::newRow("an empty message gets none") << "" << "";
+    QTest::newRow("a full stop is added") << "File not found"
+                                          << "File not found.";
+    QTest::newRow("one that is there stays single") << "Done."
+                                                    << "Done.";
+    QTest::newRow("an empty message gets none") << ""
+                                                << "";
 }
 
 void tst_TForm1::errorBoxText()
 {
     QFETCH(QString, message);
     QFETCH(QString, firstLine);
-    QCOMPARE(::errorBoxText(message),
-             firstLine + "\n\nPress OK to ignore and risk data corruption.\n"
-                         "Press Cancel to kill the program.");
+    QCOMPARE(::errorBoxText(message), firstLine +
+                                          "\n\nPress OK to ignore and risk data corruption.\n"
+                                          "Press Cancel to kill the program.");
 }
 
 void tst_TForm1::getTableThroughTheDialog()
@@ -257,8 +262,8 @@ void tst_TForm1::cancelledDialogPlotsTheLastTableAgain()
 
 void tst_TForm1::badLineShowsErrorBoxAndKeepsTheCurve()
 {
-    const QString table = writeTable(
-        "bad.tab", "W1 FRed\n07.00   5,0\n09.00   5,0\n7.30    5,3\n11.00   5,0\n");
+    const QString table =
+        writeTable("bad.tab", "W1 FRed\n07.00   5,0\n09.00   5,0\n7.30    5,3\n11.00   5,0\n");
     auto dialog = ModalAnswer::chooseFile(table);
     auto box = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
     form_->GetTab1->trigger();

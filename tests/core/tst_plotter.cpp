@@ -155,8 +155,8 @@ void tst_Plotter::workedExampleSegments_data()
     QTest::newRow("second curve: the middle of its second segment") << QPoint(780, 438) << true;
     QTest::newRow("second curve: its end") << QPoint(810, 537) << true;
     QTest::newRow("second curve: below its end") << QPoint(810, 540) << false;
-    QTest::newRow("nothing at the first point's place before the width line") << QPoint(40, 680)
-                                                                              << false;
+    QTest::newRow("nothing at the first point's place before the width line")
+        << QPoint(40, 680) << false;
 }
 
 void tst_Plotter::workedExampleSegments()
@@ -330,10 +330,10 @@ void tst_Plotter::unreadableFileRaisesInOutError_data()
     // Files that fail for root too: one refuses to open, one to be read.
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
-    QTest::newRow("cannot be opened") << QStringLiteral("/proc/sys/vm/drop_caches")
-                                      << QStringLiteral("Access denied");
-    QTest::newRow("cannot be read") << QStringLiteral("/proc/self/mem")
-                                    << QStringLiteral("Disk read error");
+    QTest::newRow("cannot be opened")
+        << QStringLiteral("/proc/sys/vm/drop_caches") << QStringLiteral("Access denied");
+    QTest::newRow("cannot be read")
+        << QStringLiteral("/proc/self/mem") << QStringLiteral("Disk read error");
 }
 
 void tst_Plotter::unreadableFileRaisesInOutError()
