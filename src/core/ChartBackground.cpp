@@ -1,5 +1,7 @@
 #include "ChartBackground.h"
 
+#include "PictureMemory.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -218,7 +220,7 @@ void drawAllLabels(QImage &image)
 
 QImage drawChartBackground()
 {
-    QImage image(pictureWidth, pictureHeight, QImage::Format_RGB32);
+    QImage image = allocatePicture(pictureWidth, pictureHeight, QImage::Format_RGB32);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     image.fill(opaque(0xFFFFFF));

@@ -1,5 +1,7 @@
 #include "ChartPicture.h"
 
+#include "PictureMemory.h"
+
 namespace {
 
 const PictureFormat *bitmapFormat()
@@ -42,7 +44,7 @@ void ChartPicture::clear()
 ChartCanvas &ChartPicture::canvas()
 {
     if (isEmpty()) {
-        QImage blank(blankWidth, blankHeight, QImage::Format_RGB32);
+        QImage blank = allocatePicture(blankWidth, blankHeight, QImage::Format_RGB32);
         blank.fill(Qt::black);
         setBitmap(std::move(blank));
     }
