@@ -16,9 +16,9 @@ public:
     // Loads the picture file; on failure throws and keeps the picture it had.
     void LoadFromFile(const QString &fileName);
     bool hasPicture() const { return !image_.isNull(); }
+    // A picture from a bitmap file, or any picture once it has been stamped.
     bool isBitmap() const { return bitmap_; }
     bool Transparent() const { return transparent_; }
-    bool Visible() const { return false; }
 
     // Draws the picture unscaled with its top-left pixel at (x, y). The colour
     // of its bottom-left pixel is left out wherever it stands, unless the file

@@ -246,8 +246,10 @@ void tst_Stamps::pictureStamp()
     QVERIFY(loadStamp(save(fileName, picture(rows, format))));
     const QImage before = form_->picture.image();
     QVERIFY(!form_->Image2.Transparent());
+    QCOMPARE(form_->Image2.isBitmap(), fileName.endsWith(".bmp"));
     click(form_, at);
     QVERIFY(form_->Image2.Transparent());
+    QVERIFY2(form_->Image2.isBitmap(), "a stamped picture is held as a bitmap from then on");
 
     const QImage after = form_->picture.image();
     QCOMPARE(after.size(), before.size());
