@@ -33,17 +33,6 @@ long peakMemoryKiB()
     return usage.ru_maxrss;
 }
 
-QStringList entriesOf(const QString &path)
-{
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 QByteArray patched(QByteArray bytes, qsizetype at, const QByteArray &replacement)
 {
     return bytes.replace(at, replacement.size(), replacement);

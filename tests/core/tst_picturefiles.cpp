@@ -30,19 +30,6 @@ bool light(QRgb p)
     return qGray(p) > 192;
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(missing)";
-    return file.readAll();
-}
-
-QStringList entriesOf(const QString &path)
-{
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 // The message of the PictureError that action throws, or a note that it threw none.
 template <typename Action> QString pictureErrorOf(Action &&action)
 {
