@@ -23,26 +23,6 @@ void printHeader(Btovik &v, ChartCanvas &canvas, LineKind kind, PlotObserver *ob
         observer->headerLine(kind, v.INRAD);
 }
 
-void applyWidthLine(Btovik &v, ChartCanvas &canvas)
-{
-    WidthLineTexts texts = splitWidthLine(v.INRAD);
-    v.TEMPORD = std::move(texts.widthText);
-    const auto width = parseLenientInt(v.TEMPORD);
-    v.BREDD = width.value_or(0);
-    if (width)
-        canvas.setPenWidth(v.BREDD);
-
-    v.TEMPORD = std::move(texts.colourText);
-    if (v.TEMPORD.isEmpty())
-        return;
-    const auto number = parseLenientInt(v.TEMPORD);
-    v.COL = number.value_or(0);
-    if (number)
-        canvas.setPenColour(v.COL);
-    else if (const auto named = colourByName(v.TEMPORD))
-        canvas.setPenColour(*named);
-}
-
 void plotDataLine(Btovik &v, ChartCanvas &canvas, PlotObserver *observer)
 {
     DataLineReading r = readDataLine(v.INRAD);
@@ -121,6 +101,23 @@ void plotTable(Btovik &unit, ChartPicture &picture, const std::function<void()> 
         unit.INFIL.readLine(unit.INRAD);
         processLine(unit, canvas, observer);
     }
+}
+
+void applyWidthLine(Btovik &v, ChartCanvas &canvas)
+{
+    WidthLineTexts texts = splitWidthLine(v.INRAD);
+    v.TEMPORD = std::move(texts.widthText);
+    const auto width = parseLenientInt(v.TEMPORD);
+    v.BREDD = width.value_or(0);
+    if (width)
+        canvas.setPenWidth(v.BREDD);
+
+    v.TEMPORD = std::move(texts.colourText);
+    if (v.TEMPORD.isEmpty())
+        return;
+    v.COL = parseLenientInt(v.TEMPORD).value_or(0); // the number alone; a colour name leaves 0
+    if (const auto colour = resolveColourSpec(v.TEMPORD))
+        canvas.setPenColour(*colour);
 }
 
 void GETTAB(Btovik &unit, ChartPicture &picture, PlotObserver *observer)

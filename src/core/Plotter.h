@@ -27,6 +27,10 @@ public:
 // True for an existing file; a folder does not count.
 bool fileExists(const QString &fileName);
 
+// A table's width line, unit.INRAD: sets the table pen's width and colour,
+// BREDD, and COL to the colour text's number (0 for a colour name).
+void applyWidthLine(Btovik &unit, ChartCanvas &canvas);
+
 // One plotting run of the table file named INFILNAMN onto the chart picture.
 // A missing file does nothing; an unreadable file or a bad time or value ends
 // the run with an exception, and what was drawn before stays.
