@@ -4,6 +4,7 @@
 #include "ChartBackground.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
+#include "FileExists.h"
 #include "FreehandPen.h"
 #include "ImageControl.h"
 #include "PenBoxes.h"

@@ -1,8 +1,8 @@
 #include "Plotter.h"
 
+#include "FileExists.h"
 #include "IntConversion.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -81,12 +81,6 @@ qint32 plotY(qint32 tenths)
 {
     const qint64 rise = std::llrint(static_cast<double>(tenths) * 3.4);
     return static_cast<qint32>(static_cast<quint32>(680 - rise));
-}
-
-bool fileExists(const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    return !fileName.isEmpty() && info.exists() && !info.isDir();
 }
 
 void plotTable(Btovik &unit, ChartPicture &picture, const std::function<void()> &openFile,

@@ -24,9 +24,6 @@ public:
     virtual void dataLine(const DataLineReading &reading) = 0;
 };
 
-// True for an existing file; a folder does not count.
-bool fileExists(const QString &fileName);
-
 // A table's width line, unit.INRAD: sets the table pen's width and colour,
 // BREDD, and COL to the colour text's number (0 for a colour name).
 void applyWidthLine(Btovik &unit, ChartCanvas &canvas);

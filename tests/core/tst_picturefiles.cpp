@@ -30,12 +30,12 @@ bool light(QRgb p)
     return qGray(p) > 192;
 }
 
-// The message of the PictureError that action throws, or a note that it threw none.
-template <typename Action> QString pictureErrorOf(Action &&action)
+// The message of the error of type Error that action throws, or a note that it threw none.
+template <typename Error = PictureError, typename Action> QString errorOf(Action &&action)
 {
     try {
         action();
-    } catch (const PictureError &e) {
+    } catch (const Error &e) {
         return QString::fromUtf8(e.what());
     }
     return QStringLiteral("(no error)");
@@ -495,7 +495,7 @@ void tst_PictureFiles::readFailures()
     put("chart.gif", encodedPicture(samplePicture(), "png"));
     put("chart", encodedPicture(samplePicture(), "png"));
     const QString path = dir_->filePath(name);
-    QCOMPARE(pictureErrorOf([&] { readPictureFile(path); }), message.replace("%1", path));
+    QCOMPARE(errorOf([&] { readPictureFile(path); }), message.replace("%1", path));
 }
 
 void tst_PictureFiles::failedSaveLeavesEverythingAsItWas_data()
@@ -574,7 +574,7 @@ void tst_PictureFiles::failedSaveLeavesEverythingAsItWas()
     std::unique_ptr<FileSizeLimit> limit;
     if (trouble == "limit")
         limit = std::make_unique<FileSizeLimit>(64 * 1024);
-    const QString error = pictureErrorOf([&] { writeChartPicture(picture_, path); });
+    const QString error = errorOf<TovikError>([&] { writeChartPicture(picture_, path); });
     limit.reset();
 
     QCOMPARE(error, message.replace("%1", path));
@@ -600,8 +600,7 @@ void tst_PictureFiles::bmpRowsMissingBehindABadOffset()
     bmp += QByteArray(384, '\x44');
     put("cut.bmp", bmp);
     const QString path = dir_->filePath("cut.bmp");
-    QCOMPARE(pictureErrorOf([&] { readPictureFile(path); }),
-             QStringLiteral("Unable to read image data"));
+    QCOMPARE(errorOf([&] { readPictureFile(path); }), QStringLiteral("Unable to read image data"));
 }
 
 // A table of contents listing an entry of two gigabytes, the entry itself a
@@ -618,8 +617,7 @@ void tst_PictureFiles::icnsEntryLongerThanTheFile()
     put("long.icns", icns);
     const QString path = dir_->filePath("long.icns");
     const AddressSpaceLimit limit(512 << 20);
-    QCOMPARE(pictureErrorOf([&] { readPictureFile(path); }),
-             QStringLiteral("Unable to read image data"));
+    QCOMPARE(errorOf([&] { readPictureFile(path); }), QStringLiteral("Unable to read image data"));
 }
 
 void tst_PictureFiles::pictureTooTallForPngSaysSo()
@@ -627,7 +625,7 @@ void tst_PictureFiles::pictureTooTallForPngSaysSo()
     QImage tall(1, 1000001, QImage::Format_RGB32);
     tall.fill(Qt::white);
     const PictureFormat &png = *formatForExtension("png");
-    QCOMPARE(pictureErrorOf([&] { encodePicture(tall, png, "png"); }),
+    QCOMPARE(errorOf([&] { encodePicture(tall, png, "png"); }),
              QStringLiteral("Unable to write the picture as PNG"));
 }
 
