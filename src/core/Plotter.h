@@ -1,19 +1,11 @@
 #pragma once
 
 #include "Btovik.h"
+#include "ChartGeometry.h"
 #include "ChartPicture.h"
 
 #include <QString>
 #include <functional>
-
-// The chart's pixel mapping: 06:00 (minute 360) at x = 40, an hour every 40
-// pixels; the value 0 at y = 680, one unit every 34 pixels upwards.
-qint32 plotX(qint32 minuteOfDay);
-qint32 plotY(qint32 tenths);
-
-inline constexpr TRect nameRect{50, 730, 400, 750};
-inline constexpr TRect identityRect{50, 752, 484, 772};
-inline constexpr TRect dateRect{50, 772, 484, 792};
 
 // Sees the header lines and the points of a plotting run as they are read.
 class PlotObserver {

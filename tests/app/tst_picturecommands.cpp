@@ -1,4 +1,5 @@
 #include "../PictureSamples.h"
+#include "ChartGeometry.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
 #include "ImageControl.h"
@@ -384,13 +385,14 @@ void tst_PictureCommands::emptyPictureBecomesBlackBlankWhenPlotted()
 
     choose(form_->GetTab1, put("curve.tab", redCurve));
     const QImage &picture = form_->picture.image();
-    QCOMPARE(picture.size(), QSize(1032, 800));
+    const QPoint corner(viewSize.width() - 1, viewSize.height() - 1);
+    QCOMPARE(picture.size(), viewSize);
     QCOMPARE(picture.pixel(120, 510), red);
-    for (const QPoint p : {QPoint(0, 0), QPoint(120, 520), QPoint(1031, 799)})
+    for (const QPoint p : {QPoint(0, 0), QPoint(120, 520), corner})
         QCOMPARE(picture.pixel(p), black);
     const QImage shown = form_->Image1->grab().toImage();
     QCOMPARE(shown.pixel(120, 510), red);
-    QCOMPARE(shown.pixel(1031, 799), black);
+    QCOMPARE(shown.pixel(corner), black);
 }
 
 void tst_PictureCommands::failedSaveShowsWhyAndKeepsTheFile_data()

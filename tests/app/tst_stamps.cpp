@@ -1,3 +1,4 @@
+#include "ChartGeometry.h"
 #include "ModalAnswer.h"
 #include "WindowDriver.h"
 
@@ -140,7 +141,7 @@ void tst_Stamps::textStamp_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QPoint>("at");
-    const QPoint right(1031 - 12, 400), bottom(150, 787 - 6);
+    const QPoint right(chartSize.width() - 12, 400), bottom(150, chartSize.height() - 6);
     QTest::newRow("a word is painted on its white box") << "Kurva" << onTheBand;
     QTest::newRow("Swedish letters are kept") << "Åsa äter gröt på ön" << onTheBand;
     QTest::newRow("blanks paint their white box alone") << "    " << onTheBand;

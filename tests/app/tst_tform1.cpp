@@ -1,4 +1,5 @@
 #include "AppIcon.h"
+#include "ChartGeometry.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
 #include "ImageControl.h"
@@ -98,7 +99,7 @@ void tst_TForm1::windowAndFonts()
     QCOMPARE(form_->MemoBruks->font().pixelSize(), 16);
     QVERIFY(form_->MemoBruks->font().bold());
     QCOMPARE(QFontInfo(form_->MemoBruks->font()).family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(form_->picture.image().size(), QSize(1031, 787));
+    QCOMPARE(form_->picture.image().size(), chartSize);
 }
 
 void tst_TForm1::controls_data()
@@ -106,7 +107,7 @@ void tst_TForm1::controls_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Image1") << "Image1" << QRect(1, 0, 1032, 800) << QString();
+    QTest::newRow("Image1") << "Image1" << QRect(QPoint(1, 0), viewSize) << QString();
     QTest::newRow("MemoBruks") << "MemoBruks" << QRect(1, 16, 518, 594) << QString();
     QTest::newRow("EditText") << "EditText" << QRect(16, 8, 272, 24) << QString();
     QTest::newRow("EditPenColor") << "EditPenColor" << QRect(8, 8, 104, 24) << "Färg";
@@ -255,7 +256,7 @@ void tst_TForm1::cancelledDialogPlotsTheLastTableAgain()
     auto cancel = ModalAnswer::cancelFileDialog();
     form_->GetTab1->trigger();
     QVERIFY(cancel->done());
-    QCOMPARE(form_->picture.image().size(), QSize(1032, 800));
+    QCOMPARE(form_->picture.image().size(), viewSize);
     QCOMPARE(form_->picture.image().pixel(140, 510), red);
     QCOMPARE(form_->picture.image().pixel(140, 520), 0xFF000000u);
 }

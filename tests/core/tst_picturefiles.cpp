@@ -1,5 +1,6 @@
 #include "../PictureSamples.h"
 #include "ChartBackground.h"
+#include "ChartGeometry.h"
 #include "ChartPicture.h"
 #include "Errors.h"
 #include "PictureFiles.h"
@@ -345,8 +346,8 @@ void tst_PictureFiles::builtInChartIsSavedAsItsBmp()
     QCOMPARE(dword(bmp, 6), 0u);
     QCOMPARE(dword(bmp, 10), 54u);
     QCOMPARE(dword(bmp, 14), 40u);
-    QCOMPARE(dword(bmp, 18), 1031u);
-    QCOMPARE(dword(bmp, 22), 787u);
+    QCOMPARE(dword(bmp, 18), quint32(chartSize.width()));
+    QCOMPARE(dword(bmp, 22), quint32(chartSize.height()));
     QCOMPARE(word(bmp, 26), quint16(1));
     QCOMPARE(word(bmp, 28), quint16(24));
     QCOMPARE(dword(bmp, 30), 0u);
@@ -357,10 +358,10 @@ void tst_PictureFiles::builtInChartIsSavedAsItsBmp()
     QCOMPARE(dword(bmp, 50), 0u);
 
     // Rows of 3093 bytes and 3 zero bytes, the bottom row first.
-    for (int stored = 0; stored < 787; ++stored) {
+    for (int stored = 0; stored < chartSize.height(); ++stored) {
         const char *row = bmp.constData() + 54 + stored * 3096;
         QCOMPARE(QByteArray(row + 3093, 3), QByteArray(3, '\0'));
-        const int y = 786 - stored;
+        const int y = chartSize.height() - 1 - stored;
         for (const int x : {0, 40, 515, 1000, 1030}) {
             const QRgb p = chart.pixel(x, y);
             const uchar *bgr = reinterpret_cast<const uchar *>(row) + 3 * x;
@@ -380,17 +381,19 @@ void tst_PictureFiles::blankPictureIsBlackAndTwentyFourBit()
     ChartCanvas &canvas = picture_.canvas();
     QCOMPARE(canvas.penWidth(), 1);
     QCOMPARE(canvas.penColour(), ColourValue(0));
-    QCOMPARE(picture_.image().size(), QSize(1032, 800));
-    for (const QPoint p : {QPoint(0, 0), QPoint(1031, 0), QPoint(515, 400), QPoint(1031, 799)})
+    QCOMPARE(picture_.image().size(), viewSize);
+    const int right = viewSize.width() - 1, bottom = viewSize.height() - 1;
+    for (const QPoint p : {QPoint(0, 0), QPoint(right, 0), QPoint(515, 400), QPoint(right, bottom)})
         QCOMPARE(picture_.image().pixel(p), 0xFF000000u);
 
     const QString out = dir_->filePath("blank.bmp");
     writeChartPicture(picture_, out);
     const QByteArray bmp = contents(out);
-    QCOMPARE(bmp.size(), 54 + 800 * 1032 * 3);
+    const int pixelBytes = viewSize.width() * viewSize.height() * 3;
+    QCOMPARE(bmp.size(), 54 + pixelBytes);
     QCOMPARE(dword(bmp, 14), 40u);
     QCOMPARE(word(bmp, 28), quint16(24));
-    QCOMPARE(bmp.mid(54), QByteArray(800 * 1032 * 3, '\0'));
+    QCOMPARE(bmp.mid(54), QByteArray(pixelBytes, '\0'));
 }
 
 void tst_PictureFiles::savedFormat_data()

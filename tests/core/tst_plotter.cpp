@@ -17,7 +17,7 @@ constexpr QRgb red = 0xFFFF0000;
 // of the same size makes every mark easy to find.
 void startWithWhitePicture(ChartPicture &picture)
 {
-    QImage image(1031, 787, QImage::Format_RGB32);
+    QImage image(chartSize, QImage::Format_RGB32);
     image.fill(Qt::white);
     picture.setBitmap(image);
 }
@@ -359,9 +359,9 @@ void tst_Plotter::emptyPictureBecomesBlackBlank()
     picture_.clear();
     unit_.INFILNAMN = writeTable("Datum: 2024-03-01\n");
     GETTAB(unit_, picture_);
-    QCOMPARE(picture_.image().size(), QSize(1032, 800));
+    QCOMPARE(picture_.image().size(), viewSize);
     QCOMPARE(px(picture_, 0, 0), 0xFF000000u);
-    QCOMPARE(px(picture_, 1031, 799), 0xFF000000u);
+    QCOMPARE(px(picture_, viewSize.width() - 1, viewSize.height() - 1), 0xFF000000u);
     QCOMPARE(picture_.canvas().penWidth(), 5);
 }
 

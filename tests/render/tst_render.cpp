@@ -1,4 +1,5 @@
 #include "ChartBackground.h"
+#include "ChartGeometry.h"
 #include "ChartPicture.h"
 #include "Plotter.h"
 
@@ -369,8 +370,8 @@ void tst_Render::startingPicture_data()
     QTest::addColumn<QStringList>("start");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRgb>("background");
-    QTest::newRow("--blank starts from 1032 by 800 black pixels")
-        << QStringList{"--blank"} << QSize(1032, 800) << black;
+    QTest::newRow("--blank starts from a blank picture of black pixels")
+        << QStringList{"--blank"} << viewSize << black;
     QTest::newRow("--background starts from a PNG picture")
         << QStringList{"--background", "picture.png"} << QSize(400, 600) << backgroundBlue;
     QTest::newRow("--background starts from a BMP picture")
