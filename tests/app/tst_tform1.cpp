@@ -5,6 +5,8 @@
 #include "ImageControl.h"
 #include "ModalAnswer.h"
 #include "TForm1.h"
+#include "TestFiles.h"
+#include "WindowDriver.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -53,7 +55,6 @@ private slots:
 
 private:
     QString writeTable(const QString &name, const QByteArray &bytes);
-    void getTable(const QString &fileName);
 
     QTemporaryDir dir_;
     TForm1 *form_ = nullptr;
@@ -61,32 +62,17 @@ private:
 
 void tst_TForm1::init()
 {
-    form_ = new TForm1;
-    Form1 = form_;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    form_ = drive::openWindow();
 }
 
 void tst_TForm1::cleanup()
 {
-    delete form_;
-    form_ = Form1 = nullptr;
+    drive::closeWindow(form_);
 }
 
 QString tst_TForm1::writeTable(const QString &name, const QByteArray &bytes)
 {
-    const QString path = dir_.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
-void tst_TForm1::getTable(const QString &fileName)
-{
-    auto answer = ModalAnswer::chooseFile(fileName);
-    form_->GetTab1->trigger();
-    QVERIFY(answer->done());
+    return writeFile(dir_.filePath(name), bytes);
 }
 
 void tst_TForm1::windowAndFonts()
@@ -250,7 +236,8 @@ void tst_TForm1::cancelledDialogPlotsTheLastTableAgain()
     QVERIFY(nothingYet->done());
     QCOMPARE(form_->picture.image().pixel(140, 510), band);
 
-    getTable(writeTable("again.tab", "W1 FRed\n07.00   5,0\n09.00   5,0\n"));
+    QVERIFY(drive::choose(form_->GetTab1,
+                          writeTable("again.tab", "W1 FRed\n07.00   5,0\n09.00   5,0\n")));
     form_->New1->trigger();
     QVERIFY(form_->picture.isEmpty());
     auto cancel = ModalAnswer::cancelFileDialog();
@@ -279,7 +266,8 @@ void tst_TForm1::badLineShowsErrorBoxAndKeepsTheCurve()
     QVERIFY(!form_->btovik.INFIL.isOpen());
 
     // The window goes on working: the next command runs normally.
-    getTable(writeTable("good.tab", "W1 FRed\n09.00   5,0\n11.00   5,0\n"));
+    QVERIFY(drive::choose(form_->GetTab1,
+                          writeTable("good.tab", "W1 FRed\n09.00   5,0\n11.00   5,0\n")));
     QCOMPARE(form_->picture.image().pixel(180, 510), red);
 }
 

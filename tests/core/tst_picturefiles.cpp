@@ -1,10 +1,11 @@
-#include "../PictureSamples.h"
 #include "ChartBackground.h"
 #include "ChartGeometry.h"
 #include "ChartPicture.h"
 #include "Errors.h"
 #include "PictureFiles.h"
 #include "PictureFormats.h"
+#include "PictureSamples.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,11 +170,7 @@ void tst_PictureFiles::init()
 
 QString tst_PictureFiles::put(const QString &name, const QByteArray &bytes)
 {
-    const QString path = dir_->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return writeFile(dir_->filePath(name), bytes);
 }
 
 void tst_PictureFiles::load(const QString &name, const QByteArray &bytes)
@@ -568,10 +565,8 @@ void tst_PictureFiles::failedSaveLeavesEverythingAsItWas()
     QVERIFY(QDir(dir_->path()).mkdir("folder.bmp"));
     const QString path = folder + "/" + target;
     const QByteArray old = "an older file of that name";
-    if (target.startsWith("old")) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
-    }
+    if (target.startsWith("old"))
+        writeFile(path, old);
     const QStringList before = entriesOf(folder);
 
     std::unique_ptr<FileSizeLimit> limit;

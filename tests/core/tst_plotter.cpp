@@ -2,6 +2,7 @@
 #include "ChartPicture.h"
 #include "Errors.h"
 #include "Plotter.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -105,11 +106,7 @@ void tst_Plotter::init()
 
 QString tst_Plotter::writeTable(const QByteArray &bytes)
 {
-    const QString name = dir_.filePath(QStringLiteral("table%1.tab").arg(++tables_));
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(name));
-    return name;
+    return writeFile(dir_.filePath(QStringLiteral("table%1.tab").arg(++tables_)), bytes);
 }
 
 void tst_Plotter::mapping_data()

@@ -1,5 +1,6 @@
 #include "Errors.h"
 #include "TableFile.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,11 +89,7 @@ void tst_TableFile::initTestCase()
 
 QString tst_TableFile::writeFile(const QByteArray &bytes)
 {
-    const QString name = dir_.filePath(u"table%1.tab"_s.arg(++fileCount_));
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(name));
-    return name;
+    return ::writeFile(dir_.filePath(u"table%1.tab"_s.arg(++fileCount_)), bytes);
 }
 
 void tst_TableFile::splitting_data()
@@ -192,11 +189,7 @@ void tst_TableFile::readsAnOpenDescriptorWithoutClosingIt()
 
 void tst_TableFile::fileNameWithSwedishLetters()
 {
-    const QString name = dir_.filePath(u"Mätning på söndag.tab"_s);
-    QFile out(name);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write("07.30   5,3\n");
-    out.close();
+    const QString name = ::writeFile(dir_.filePath(u"Mätning på söndag.tab"_s), "07.30   5,3\n");
 
     TableFile file;
     file.open(name);

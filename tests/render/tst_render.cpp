@@ -2,6 +2,7 @@
 #include "ChartGeometry.h"
 #include "ChartPicture.h"
 #include "Plotter.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -93,19 +94,6 @@ Run render(const QString &dir, const QStringList &arguments, const QByteArray &i
     process.write(input);
     process.closeWriteChannel();
     return finish(process);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 QByteArray encoded(const QImage &image, const char *format)
