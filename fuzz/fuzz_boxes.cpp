@@ -1,12 +1,11 @@
 // Random texts in the pen colour and width boxes and in a table's width
-// line, then a pen stroke and a curve segment with what they set.
+// line, taken by the window's and the plotter's own code, then a pen stroke
+// and a curve segment with what they set.
 #include "ChartPicture.h"
-#include "Colours.h"
 #include "FreehandPen.h"
 #include "FuzzSupport.h"
-#include "IntConversion.h"
 #include "PenBoxes.h"
-#include "TableLines.h"
+#include "Plotter.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -28,11 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     paintPenDot(canvas, 10, 10, unit.PENCOL);
     paintBrush(canvas, 20, 20, unit.BREDD, unit.PENCOL);
 
-    const WidthLineTexts width = splitWidthLine("W" + texts.value(2));
-    if (const auto w = parseLenientInt(width.widthText))
-        canvas.setPenWidth(*w);
-    if (const auto colour = resolveColourSpec(width.colourText))
-        canvas.setPenColour(*colour);
+    unit.INRAD = "W" + texts.value(2);
+    applyWidthLine(unit, canvas);
     canvas.Line(-5, 30, 70, 12);
     return 0;
 }

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const TovikError &) {
         // a bad line ends the run with its message, as it should
     }
-    if (unit.INFIL.isOpen() || picture.image().size() != QSize(1031, 787))
+    if (unit.INFIL.isOpen() || picture.image().size() != chartSize)
         std::abort();
     return 0;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 
@@ -32,17 +30,4 @@ inline QByteArray encodedPicture(const QImage &image, const QByteArray &ext)
     if (ext == "cur")
         bytes[2] = 2;
     return bytes;
-}
-
-// A file's bytes, or "(missing)" when there is no such file.
-inline QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-// Everything in a folder, hidden files (such as a save's temporary) included.
-inline QStringList entriesOf(const QString &path)
-{
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }

@@ -4,6 +4,7 @@
 #include "ChartBackground.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
+#include "FileExists.h"
 #include "FreehandPen.h"
 #include "ImageControl.h"
 #include "PenBoxes.h"
@@ -101,7 +102,7 @@ void TForm1::createControls(QWidget *client)
     client->setAutoFillBackground(true);
 
     Image1 = new ImageControl(picture, client);
-    Image1->setGeometry(1, 0, 1032, 800);
+    Image1->setGeometry(QRect(QPoint(1, 0), viewSize));
 
     MemoBruks = new QPlainTextEdit(client);
     MemoBruks->setGeometry(1, 16, 518, 594);

@@ -9,12 +9,12 @@ namespace {
 
 [[noreturn]] void cannotCreate(const QString &fileName)
 {
-    throw PictureError(QStringLiteral("Unable to create file \"%1\"").arg(fileName).toStdString());
+    throw WriteError(QStringLiteral("Unable to create file \"%1\"").arg(fileName).toStdString());
 }
 
 [[noreturn]] void cannotWrite(const QString &fileName, const QString &reason)
 {
-    throw PictureError(
+    throw WriteError(
         QStringLiteral("Unable to write file \"%1\": %2").arg(fileName, reason).toStdString());
 }
 

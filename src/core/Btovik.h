@@ -2,6 +2,7 @@
 
 #include "ChartCanvas.h"
 #include "Colours.h"
+#include "TableFile.h"
 #include "TableLines.h"
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
 #include "ChartBackground.h"
 
+#include "ChartGeometry.h"
 #include "PictureMemory.h"
 
 #include <QFont>
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int pictureWidth = 1031;
-constexpr int pictureHeight = 787;
 constexpr int dotsPerMetre = 3780; // 96 dots per inch
 
 // Colours are written RRGGBB; a 32-bit RGB image wants the alpha byte set.
@@ -65,43 +64,11 @@ constexpr FaintRun faintRuns[] = {{999, 411, 540}, {919, 411, 473}, {919, 478, 5
 // Faint line colour one row, two rows, and three or more rows inside a horizontal frame edge.
 constexpr quint32 faintShades[] = {0x6CB4B4, 0x7FD4D4, 0x7CD0D0};
 
-struct ValueLine {
-    int firstColumn;
-    int upperRow;
-    quint32 upper, lower;
-};
-
-constexpr int valueLinesEnd = 1002;
-
-// One line for each even value from 18 down to 2, two rows high; the plotter's row for the
-// value is one of them.
-constexpr ValueLine valueLines[] = {
-    {40, 67, 0x191919, 0x191919},  {41, 135, 0x191919, 0x191919}, {40, 203, 0x191919, 0x191919},
-    {40, 272, 0x000000, 0x5F5F5F}, {41, 339, 0x1C1919, 0x0C1919}, {40, 407, 0x0C1919, 0x282626},
-    {40, 475, 0x0F1919, 0x0F1919}, {40, 543, 0x262626, 0x191919}, {40, 612, 0x000000, 0x5F5F5F},
-};
-
 // Short marks right of the last hour line, on the value lines 18, 14 and 8.
 constexpr Fill stubs[] = {
     {1003, 66, 1005, 68, 0x000000},
     {1003, 202, 1004, 204, 0x000000},
     {1003, 407, 1003, 408, 0x4B4B4B},
-};
-
-struct HourLine {
-    int firstColumn;
-    std::array<int, 3> greys; // grey level of each column over white; FF covers nothing
-    int lastRow;
-};
-
-// One line every two hours from 06:00 to 06:00 the next day, on or just right of the plotter's
-// column for the hour, each from the top row down to its last row.
-constexpr HourLine hourLines[] = {
-    {40, {0xE6, 0x00, 0x97}, 679},   {120, {0x00, 0x45, 0xFF}, 679}, {200, {0x00, 0x35, 0xFF}, 677},
-    {281, {0x00, 0x69, 0xFF}, 679},  {360, {0x1F, 0x14, 0xFF}, 679}, {441, {0x00, 0x48, 0xFF}, 677},
-    {521, {0x00, 0x37, 0xFF}, 679},  {601, {0x0B, 0x27, 0xFF}, 674}, {681, {0x1C, 0x15, 0xFF}, 679},
-    {760, {0x71, 0x00, 0xFF}, 678},  {841, {0x3E, 0x00, 0xFF}, 677}, {921, {0x3E, 0x00, 0xFF}, 677},
-    {1001, {0x4F, 0x00, 0xFF}, 677},
 };
 
 // A label's text and the box its ink fills, corners inclusive.
@@ -220,7 +187,7 @@ void drawAllLabels(QImage &image)
 
 QImage drawChartBackground()
 {
-    QImage image = allocatePicture(pictureWidth, pictureHeight, QImage::Format_RGB32);
+    QImage image = allocatePicture(chartSize.width(), chartSize.height(), QImage::Format_RGB32);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     image.fill(opaque(0xFFFFFF));

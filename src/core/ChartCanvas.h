@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartGeometry.h"
 #include "Colours.h"
 
 #include <QFont>
@@ -8,15 +9,6 @@
 #include <QString>
 
 class ChartPicture;
-
-// A left, top, right, bottom rectangle whose right and bottom edges lie just
-// outside it, as header rectangles are given.
-struct TRect {
-    qint32 Left = 0;
-    qint32 Top = 0;
-    qint32 Right = 0;
-    qint32 Bottom = 0;
-};
 
 // The drawing surface of one chart picture. It lives as long as that picture:
 // a new picture comes with a new canvas, a solid black pen one pixel wide, a

@@ -44,7 +44,7 @@ void ChartPicture::clear()
 ChartCanvas &ChartPicture::canvas()
 {
     if (isEmpty()) {
-        QImage blank = allocatePicture(blankWidth, blankHeight, QImage::Format_RGB32);
+        QImage blank = allocatePicture(viewSize.width(), viewSize.height(), QImage::Format_RGB32);
         blank.fill(Qt::black);
         setBitmap(std::move(blank));
     }

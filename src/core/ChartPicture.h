@@ -21,9 +21,6 @@ struct LoadedPicture {
 // until something is drawn into it, so it can be saved again unchanged.
 class ChartPicture {
 public:
-    static constexpr int blankWidth = 1032;
-    static constexpr int blankHeight = 800;
-
     ChartPicture();
     ChartPicture(const ChartPicture &) = delete;
     ChartPicture &operator=(const ChartPicture &) = delete;
@@ -40,7 +37,7 @@ public:
     const QByteArray &readBytes() const { return bytes_; }
 
     // The surface to draw on. An empty picture first becomes the blank
-    // picture: 1032 by 800 pixels, all black.
+    // picture: viewSize, all black.
     ChartCanvas &canvas();
 
     // What changed on screen since the last call: everything, or a rectangle.

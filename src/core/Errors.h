@@ -22,8 +22,14 @@ public:
     using TovikError::TovikError;
 };
 
-// A picture that cannot be read, written or converted.
+// A picture that cannot be read, encoded or converted.
 class PictureError : public TovikError {
+public:
+    using TovikError::TovikError;
+};
+
+// A file that cannot be made or written, whatever it holds.
+class WriteError : public TovikError {
 public:
     using TovikError::TovikError;
 };

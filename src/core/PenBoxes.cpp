@@ -5,10 +5,8 @@
 
 void takePenColour(Btovik &unit, QByteArrayView boxText)
 {
-    if (const auto number = parseLenientInt(boxText))
-        unit.PENCOL = *number;
-    if (const auto named = colourByName(boxText))
-        unit.PENCOL = *named;
+    if (const auto colour = resolveColourSpec(boxText))
+        unit.PENCOL = *colour;
 }
 
 void takePenWidth(Btovik &unit, QByteArrayView boxText)

@@ -1,9 +1,7 @@
 #include "Plotter.h"
 
+#include "FileExists.h"
 #include "IntConversion.h"
-
-#include <QFileInfo>
-#include <cmath>
 
 namespace {
 
@@ -21,26 +19,6 @@ void printHeader(Btovik &v, ChartCanvas &canvas, LineKind kind, PlotObserver *ob
     canvas.TextRect(v.TEXTEN, v.TEXTEN.Left, v.TEXTEN.Top, v.INRAD);
     if (observer)
         observer->headerLine(kind, v.INRAD);
-}
-
-void applyWidthLine(Btovik &v, ChartCanvas &canvas)
-{
-    WidthLineTexts texts = splitWidthLine(v.INRAD);
-    v.TEMPORD = std::move(texts.widthText);
-    const auto width = parseLenientInt(v.TEMPORD);
-    v.BREDD = width.value_or(0);
-    if (width)
-        canvas.setPenWidth(v.BREDD);
-
-    v.TEMPORD = std::move(texts.colourText);
-    if (v.TEMPORD.isEmpty())
-        return;
-    const auto number = parseLenientInt(v.TEMPORD);
-    v.COL = number.value_or(0);
-    if (number)
-        canvas.setPenColour(v.COL);
-    else if (const auto named = colourByName(v.TEMPORD))
-        canvas.setPenColour(*named);
 }
 
 void plotDataLine(Btovik &v, ChartCanvas &canvas, PlotObserver *observer)
@@ -89,26 +67,6 @@ void processLine(Btovik &v, ChartCanvas &canvas, PlotObserver *observer)
 
 } // namespace
 
-qint32 plotX(qint32 minuteOfDay)
-{
-    // The product is formed in 32 bits, as it always was.
-    const auto product = static_cast<qint32>(static_cast<quint32>(minuteOfDay - 360) * 960u);
-    const qint64 offset = std::llrint(static_cast<double>(product) / 1440.0);
-    return static_cast<qint32>(static_cast<quint32>(40 + offset));
-}
-
-qint32 plotY(qint32 tenths)
-{
-    const qint64 rise = std::llrint(static_cast<double>(tenths) * 3.4);
-    return static_cast<qint32>(static_cast<quint32>(680 - rise));
-}
-
-bool fileExists(const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    return !fileName.isEmpty() && info.exists() && !info.isDir();
-}
-
 void plotTable(Btovik &unit, ChartPicture &picture, const std::function<void()> &openFile,
                PlotObserver *observer)
 {
@@ -121,6 +79,23 @@ void plotTable(Btovik &unit, ChartPicture &picture, const std::function<void()> 
         unit.INFIL.readLine(unit.INRAD);
         processLine(unit, canvas, observer);
     }
+}
+
+void applyWidthLine(Btovik &v, ChartCanvas &canvas)
+{
+    WidthLineTexts texts = splitWidthLine(v.INRAD);
+    v.TEMPORD = std::move(texts.widthText);
+    const auto width = parseLenientInt(v.TEMPORD);
+    v.BREDD = width.value_or(0);
+    if (width)
+        canvas.setPenWidth(v.BREDD);
+
+    v.TEMPORD = std::move(texts.colourText);
+    if (v.TEMPORD.isEmpty())
+        return;
+    v.COL = parseLenientInt(v.TEMPORD).value_or(0); // the number alone; a colour name leaves 0
+    if (const auto colour = resolveColourSpec(v.TEMPORD))
+        canvas.setPenColour(*colour);
 }
 
 void GETTAB(Btovik &unit, ChartPicture &picture, PlotObserver *observer)

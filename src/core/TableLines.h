@@ -2,45 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QString>
-#include <memory>
-
-// Reads a table file line by line, byte for byte. A line ends at LF, CR or
-// CR LF; SUB (0x1A) ends the file; the last line needs no line end. Only the
-// current line is ever held in memory, whatever the size of the file.
-class TableFile {
-public:
-    TableFile();
-    ~TableFile();
-    TableFile(const TableFile &) = delete;
-    TableFile &operator=(const TableFile &) = delete;
-
-    // Throws InOutError with the system's reason when the file cannot be opened.
-    void open(const QString &fileName);
-    // Reads an already open descriptor (standard input, say); does not close it.
-    void openDescriptor(int fd);
-    void close();
-    bool isOpen() const { return fd_ >= 0; }
-
-    // True when no byte is left or the next byte is SUB.
-    bool atEnd();
-    // The next line without its line end; throws InOutError when a read fails.
-    void readLine(QByteArray &line);
-    // How many lines have been read since the file was opened; kept after
-    // close, so an error can name the line it stopped at.
-    qint64 lineNumber() const { return lineNumber_; }
-
-private:
-    bool fill();
-    int peek();
-
-    int fd_ = -1;
-    bool ownsFd_ = false;
-    QByteArray buffer_;
-    qsizetype pos_ = 0;
-    qsizetype end_ = 0;
-    qint64 lineNumber_ = 0;
-};
 
 enum LineKind : unsigned {
     TableStartLine = 1u << 0, // «Tabell …»: the next data line starts a new curve

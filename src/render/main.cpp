@@ -1,6 +1,7 @@
 #include "AtomicWrite.h"
 #include "ChartBackground.h"
 #include "Errors.h"
+#include "FileExists.h"
 #include "PdfReport.h"
 #include "PictureFiles.h"
 #include "PictureFormats.h"

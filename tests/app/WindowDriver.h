@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageControl.h"
+#include "ModalAnswer.h"
 #include "TForm1.h"
 
 #include <QApplication>
@@ -30,6 +31,15 @@ inline void closeWindow(TForm1 *&form)
 {
     delete form;
     form = Form1 = nullptr;
+}
+
+// Runs a menu command (or the like) whose file dialog the user answers by
+// choosing fileName; true when the dialog came and was answered.
+inline bool choose(QAction *command, const QString &fileName)
+{
+    auto answer = ModalAnswer::chooseFile(fileName);
+    command->trigger();
+    return answer->done();
 }
 
 // Types text letter by letter. Unlike QTest::keyClicks it takes letters

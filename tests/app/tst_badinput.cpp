@@ -4,6 +4,7 @@
 // would inflate far beyond memory. Damaged pictures of every format and
 // failed saves have their own suite beside this one.
 #include "ModalAnswer.h"
+#include "TestFiles.h"
 #include "WindowDriver.h"
 
 #include <QBuffer>
@@ -38,13 +39,6 @@ constexpr bool memoryIsMeasurable = false; // the sanitizer holds freed memory b
 #else
 constexpr bool memoryIsMeasurable = true;
 #endif
-
-void write(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(name));
-}
 
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
@@ -93,8 +87,6 @@ private slots:
     void pictureThatWouldInflateBeyondMemory();
 
 private:
-    void getTable(const QString &path);
-
     QTemporaryDir dir_;
     TForm1 *form_ = nullptr;
 };
@@ -107,13 +99,6 @@ void tst_BadInput::init()
 void tst_BadInput::cleanup()
 {
     drive::closeWindow(form_);
-}
-
-void tst_BadInput::getTable(const QString &path)
-{
-    auto answer = ModalAnswer::chooseFile(path);
-    form_->GetTab1->trigger();
-    QVERIFY(answer->done());
 }
 
 void tst_BadInput::tablesThatAreNoTables_data()
@@ -144,11 +129,11 @@ void tst_BadInput::tablesThatAreNoTables()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, box);
     const QString path = dir_.filePath("bad.tab");
-    write(path, bytes);
+    writeFile(path, bytes);
     bytes.clear();
     const long before = peakMemoryKiB();
     drive::BoxWatch watch;
-    getTable(path);
+    QVERIFY(drive::choose(form_->GetTab1, path));
     QVERIFY2(watch.seen().contains(box), qPrintable(watch.seen()));
     QCOMPARE(watch.boxes(), box.isEmpty() ? 0 : 1);
     QCOMPARE(drive::pixel(form_, {100, 510}), red); // the lines before it were drawn
@@ -180,7 +165,7 @@ void tst_BadInput::endlessTableIsStreamed()
     });
     const long before = peakMemoryKiB();
     drive::BoxWatch watch;
-    getTable(fifo);
+    QVERIFY(drive::choose(form_->GetTab1, fifo));
     writer.join();
     QVERIFY(written.load() >= total); // all of it was read: the writer was never left waiting
     QCOMPARE(watch.boxes(), 0);
@@ -207,7 +192,7 @@ void tst_BadInput::filesThatVanishAfterTheDialog()
     QFETCH(QString, command);
     QFETCH(QString, name);
     const QString path = dir_.filePath(name);
-    write(path, name.endsWith("tab") ? "W1 FRed\n07.00   5,0\n08.00   5,0\n" : QByteArray());
+    writeFile(path, name.endsWith("tab") ? "W1 FRed\n07.00   5,0\n08.00   5,0\n" : QByteArray());
     if (name.endsWith("png"))
         QImage(8, 8, QImage::Format_RGB32).save(path);
     const QImage before = form_->picture.image();
@@ -251,7 +236,7 @@ void tst_BadInput::foldersWhereFilesAreExpected()
 void tst_BadInput::pictureThatWouldInflateBeyondMemory()
 {
     const QString path = dir_.filePath("bomb.png");
-    write(path, pngBomb());
+    writeFile(path, pngBomb());
     QVERIFY(QFileInfo(path).size() < 2 << 20);
     const QImage before = form_->picture.image();
     const long memoryBefore = peakMemoryKiB();

@@ -4,6 +4,7 @@
 // Nothing may crash or hang. TOVIK_MONKEY_SEED and TOVIK_MONKEY_ACTIONS
 // replay a run; the seed is printed first.
 #include "ChartPicture.h"
+#include "TestFiles.h"
 #include "WindowDriver.h"
 
 #include <QAbstractItemView>
@@ -63,13 +64,6 @@ private:
     QFileDialog *answered_ = nullptr;
 };
 
-void write(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(name));
-}
-
 quint32 seedFromEnvironment()
 {
     bool ok = false;
@@ -119,17 +113,17 @@ void tst_Monkey::initTestCase()
 void tst_Monkey::prepareFiles()
 {
     const QString d = dir_.path() + QLatin1Char('/');
-    write(d + "dag.tab", "Namn: Apa\nW3 FRed\n07.00   5,0\n12.00   9,5\n18.00   4,1\n");
-    write(d + "bred.tab", "W2000000000 FBlue\n07.00   5,0\n08.00   6,0\n");
-    write(d + "fel.tab", "07.00   5,0\n7.30    5,3\n");
-    write(d + "tom.tab", "");
-    write(d + "brus.tab", QByteArray("\x00\x1a\r\n\xff W9 F\n01.0", 16));
+    writeFile(d + "dag.tab", "Namn: Apa\nW3 FRed\n07.00   5,0\n12.00   9,5\n18.00   4,1\n");
+    writeFile(d + "bred.tab", "W2000000000 FBlue\n07.00   5,0\n08.00   6,0\n");
+    writeFile(d + "fel.tab", "07.00   5,0\n7.30    5,3\n");
+    writeFile(d + "tom.tab", "");
+    writeFile(d + "brus.tab", QByteArray("\x00\x1a\r\n\xff W9 F\n01.0", 16));
     QImage small(40, 30, QImage::Format_RGB32);
     small.fill(Qt::green);
     small.save(d + "liten.png");
     small.save(d + "liten.bmp");
-    write(d + "trasig.jpg", "\xFF\xD8\xFF\xE0 not really a jpeg");
-    write(d + "bild.gif", "GIF89a");
+    writeFile(d + "trasig.jpg", "\xFF\xD8\xFF\xE0 not really a jpeg");
+    writeFile(d + "bild.gif", "GIF89a");
     QDir(dir_.path()).mkdir("mapp.png");
     files_ = QStringList{"dag.tab",    "bred.tab",  "fel.tab",    "tom.tab",  "brus.tab",
                          "liten.png",  "liten.bmp", "trasig.jpg", "bild.gif", "mapp.png",

@@ -1,7 +1,7 @@
 #include "ModalAnswer.h"
+#include "TestFiles.h"
 #include "WindowDriver.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace drive;
@@ -257,12 +257,10 @@ void tst_Pen::activationTurnsThePenBlack()
         form_->GetTab1->trigger();
         QVERIFY(choose->done());
     } else if (cause == "error") {
-        QFile notAPicture(dir_.filePath("notes.txt"));
-        QVERIFY(notAPicture.open(QIODevice::WriteOnly));
-        notAPicture.close();
+        const QString notAPicture = writeFile(dir_.filePath("notes.txt"), {});
         form_->Inbild->trigger();
         auto ok = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
-        retype(form_->EditBild2, notAPicture.fileName());
+        retype(form_->EditBild2, notAPicture);
         QVERIFY(ok->done());
     } else {
         QWidget other;
@@ -286,11 +284,7 @@ void tst_Pen::activationTurnsThePenBlack()
 // The width lines of tables and the width box set one and the same width.
 void tst_Pen::tableWidthLineSetsTheBrush()
 {
-    const QString table = dir_.filePath("width.tab");
-    QFile file(table);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("W3 FBlue\n");
-    file.close();
+    const QString table = writeFile(dir_.filePath("width.tab"), "W3 FBlue\n");
     auto choose = ModalAnswer::chooseFile(table);
     form_->GetTab1->trigger();
     QVERIFY(choose->done());

@@ -1,9 +1,11 @@
-#include "../PictureSamples.h"
+#include "ChartGeometry.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
 #include "ImageControl.h"
 #include "ModalAnswer.h"
+#include "PictureSamples.h"
 #include "TForm1.h"
+#include "TestFiles.h"
 #include "WindowDriver.h"
 
 #include <QApplication>
@@ -80,7 +82,6 @@ private slots:
 
 private:
     QString put(const QString &name, const QByteArray &bytes);
-    void choose(QAction *command, const QString &fileName);
 
     std::unique_ptr<QTemporaryDir> dir_;
     TForm1 *form_ = nullptr;
@@ -90,33 +91,17 @@ void tst_PictureCommands::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = new TForm1;
-    Form1 = form_;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    form_ = drive::openWindow();
 }
 
 void tst_PictureCommands::cleanup()
 {
-    delete form_;
-    form_ = Form1 = nullptr;
+    drive::closeWindow(form_);
 }
 
 QString tst_PictureCommands::put(const QString &name, const QByteArray &bytes)
 {
-    const QString path = dir_->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
-// Runs a menu command and chooses the file in its dialog.
-void tst_PictureCommands::choose(QAction *command, const QString &fileName)
-{
-    auto answer = ModalAnswer::chooseFile(fileName);
-    command->trigger();
-    QVERIFY(answer->done());
+    return writeFile(dir_->filePath(name), bytes);
 }
 
 void tst_PictureCommands::dialogsOfferTheTenFilters_data()
@@ -166,7 +151,7 @@ void tst_PictureCommands::dialogsOfferTheirLastFileAgain()
 {
     const QString first = put("first.png", encodedPicture(samplePicture(), "png"));
     const QString second = put("second.png", encodedPicture(samplePicture(), "png"));
-    choose(form_->GetBild1, first);
+    QVERIFY(drive::choose(form_->GetBild1, first));
 
     form_->Inbild->trigger();
     auto browse = ModalAnswer::chooseFile(second);
@@ -315,12 +300,12 @@ void tst_PictureCommands::badPictureFileLeavesThePicture()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     const QByteArray good = encodedPicture(samplePicture(), "png");
-    choose(form_->GetBild1, put("good.png", good));
+    QVERIFY(drive::choose(form_->GetBild1, put("good.png", good)));
     const QImage before = form_->picture.image();
     const long memoryBefore = peakMemoryKiB();
 
     auto box = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
-    choose(form_->GetBild1, put(name, bytes));
+    QVERIFY(drive::choose(form_->GetBild1, put(name, bytes)));
     QTRY_VERIFY(box->done());
     QCOMPARE(box->text(), errorBoxText(message));
 
@@ -337,13 +322,13 @@ void tst_PictureCommands::curveOverLoadedPngIsSavedAsPngAndBmp()
 {
     QImage blank(600, 600, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    choose(form_->GetBild1, put("old chart.png", encodedPicture(blank, "png")));
-    choose(form_->GetTab1, put("curve.tab", redCurve));
+    QVERIFY(drive::choose(form_->GetBild1, put("old chart.png", encodedPicture(blank, "png"))));
+    QVERIFY(drive::choose(form_->GetTab1, put("curve.tab", redCurve)));
     QCOMPARE(form_->picture.image().size(), QSize(600, 600));
     QCOMPARE(form_->Image1->grab().toImage().pixel(120, 510), red);
 
     for (const QString name : {"new chart.png", "new chart.bmp"}) {
-        choose(form_->SaveBild1, dir_->filePath(name));
+        QVERIFY(drive::choose(form_->SaveBild1, dir_->filePath(name)));
         const QImage saved(dir_->filePath(name));
         QCOMPARE(saved.size(), QSize(600, 600));
         for (const int x : {80, 120, 159})
@@ -368,7 +353,7 @@ void tst_PictureCommands::emptyPictureSavesAnEmptyFile()
     put("old.png", encodedPicture(samplePicture(), "png"));
     drive::BoxWatch box;
     form_->New1->trigger();
-    choose(form_->SaveBild1, dir_->filePath(name));
+    QVERIFY(drive::choose(form_->SaveBild1, dir_->filePath(name)));
     QCOMPARE(box.seen(), QString());
     QVERIFY(QFile::exists(dir_->filePath(name)));
     QCOMPARE(QFileInfo(dir_->filePath(name)).size(), 0);
@@ -382,15 +367,16 @@ void tst_PictureCommands::emptyPictureBecomesBlackBlankWhenPlotted()
     QVERIFY(form_->picture.isEmpty());
     QTRY_COMPARE(form_->Image1->grab().toImage().pixelColor(500, 300), background);
 
-    choose(form_->GetTab1, put("curve.tab", redCurve));
+    QVERIFY(drive::choose(form_->GetTab1, put("curve.tab", redCurve)));
     const QImage &picture = form_->picture.image();
-    QCOMPARE(picture.size(), QSize(1032, 800));
+    const QPoint corner(viewSize.width() - 1, viewSize.height() - 1);
+    QCOMPARE(picture.size(), viewSize);
     QCOMPARE(picture.pixel(120, 510), red);
-    for (const QPoint p : {QPoint(0, 0), QPoint(120, 520), QPoint(1031, 799)})
+    for (const QPoint p : {QPoint(0, 0), QPoint(120, 520), corner})
         QCOMPARE(picture.pixel(p), black);
     const QImage shown = form_->Image1->grab().toImage();
     QCOMPARE(shown.pixel(120, 510), red);
-    QCOMPARE(shown.pixel(1031, 799), black);
+    QCOMPARE(shown.pixel(corner), black);
 }
 
 void tst_PictureCommands::failedSaveShowsWhyAndKeepsTheFile_data()
@@ -414,7 +400,7 @@ void tst_PictureCommands::failedSaveShowsWhyAndKeepsTheFile()
     const QString path = dir_->filePath(name);
 
     auto box = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
-    choose(form_->SaveBild1, path);
+    QVERIFY(drive::choose(form_->SaveBild1, path));
     QTRY_VERIFY(box->done());
     QCOMPARE(box->text(), errorBoxText(message.replace("%1", path)));
     QCOMPARE(entriesOf(dir_->path()), before);

@@ -1,9 +1,10 @@
+#include "ChartGeometry.h"
 #include "ModalAnswer.h"
+#include "TestFiles.h"
 #include "WindowDriver.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QTemporaryDir>
 
@@ -140,7 +141,7 @@ void tst_Stamps::textStamp_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QPoint>("at");
-    const QPoint right(1031 - 12, 400), bottom(150, 787 - 6);
+    const QPoint right(chartSize.width() - 12, 400), bottom(150, chartSize.height() - 6);
     QTest::newRow("a word is painted on its white box") << "Kurva" << onTheBand;
     QTest::newRow("Swedish letters are kept") << "Åsa äter gröt på ön" << onTheBand;
     QTest::newRow("blanks paint their white box alone") << "    " << onTheBand;
@@ -174,11 +175,8 @@ void tst_Stamps::textStamp()
 
 void tst_Stamps::textStampHidesTheCurve()
 {
-    const QString table = dir_.filePath("curve.tab");
-    QFile file(table);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("W3 FRed\n07.00   5,0\n12.00   5,0\n");
-    file.close();
+    const QString table =
+        writeFile(dir_.filePath("curve.tab"), "W3 FRed\n07.00   5,0\n12.00   5,0\n");
     auto choose = ModalAnswer::chooseFile(table);
     form_->GetTab1->trigger();
     QVERIFY(choose->done());
@@ -331,11 +329,8 @@ void tst_Stamps::unusableNameKeepsThePicture()
     const QString path = dir_.filePath(name);
     if (name.startsWith("folder"))
         QVERIFY(QDir(dir_.path()).mkpath(name));
-    else if (!content.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    else if (!content.isEmpty())
+        writeFile(path, content);
     QVERIFY(loadStamp(save("good.bmp", picture({"BB", "WB"}, QImage::Format_RGB32))));
 
     if (reported) {

@@ -1,9 +1,12 @@
 #include "AppIcon.h"
+#include "ChartGeometry.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
 #include "ImageControl.h"
 #include "ModalAnswer.h"
 #include "TForm1.h"
+#include "TestFiles.h"
+#include "WindowDriver.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -52,7 +55,6 @@ private slots:
 
 private:
     QString writeTable(const QString &name, const QByteArray &bytes);
-    void getTable(const QString &fileName);
 
     QTemporaryDir dir_;
     TForm1 *form_ = nullptr;
@@ -60,32 +62,17 @@ private:
 
 void tst_TForm1::init()
 {
-    form_ = new TForm1;
-    Form1 = form_;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    form_ = drive::openWindow();
 }
 
 void tst_TForm1::cleanup()
 {
-    delete form_;
-    form_ = Form1 = nullptr;
+    drive::closeWindow(form_);
 }
 
 QString tst_TForm1::writeTable(const QString &name, const QByteArray &bytes)
 {
-    const QString path = dir_.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
-void tst_TForm1::getTable(const QString &fileName)
-{
-    auto answer = ModalAnswer::chooseFile(fileName);
-    form_->GetTab1->trigger();
-    QVERIFY(answer->done());
+    return writeFile(dir_.filePath(name), bytes);
 }
 
 void tst_TForm1::windowAndFonts()
@@ -98,7 +85,7 @@ void tst_TForm1::windowAndFonts()
     QCOMPARE(form_->MemoBruks->font().pixelSize(), 16);
     QVERIFY(form_->MemoBruks->font().bold());
     QCOMPARE(QFontInfo(form_->MemoBruks->font()).family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(form_->picture.image().size(), QSize(1031, 787));
+    QCOMPARE(form_->picture.image().size(), chartSize);
 }
 
 void tst_TForm1::controls_data()
@@ -106,7 +93,7 @@ void tst_TForm1::controls_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Image1") << "Image1" << QRect(1, 0, 1032, 800) << QString();
+    QTest::newRow("Image1") << "Image1" << QRect(QPoint(1, 0), viewSize) << QString();
     QTest::newRow("MemoBruks") << "MemoBruks" << QRect(1, 16, 518, 594) << QString();
     QTest::newRow("EditText") << "EditText" << QRect(16, 8, 272, 24) << QString();
     QTest::newRow("EditPenColor") << "EditPenColor" << QRect(8, 8, 104, 24) << "Färg";
@@ -249,13 +236,14 @@ void tst_TForm1::cancelledDialogPlotsTheLastTableAgain()
     QVERIFY(nothingYet->done());
     QCOMPARE(form_->picture.image().pixel(140, 510), band);
 
-    getTable(writeTable("again.tab", "W1 FRed\n07.00   5,0\n09.00   5,0\n"));
+    QVERIFY(drive::choose(form_->GetTab1,
+                          writeTable("again.tab", "W1 FRed\n07.00   5,0\n09.00   5,0\n")));
     form_->New1->trigger();
     QVERIFY(form_->picture.isEmpty());
     auto cancel = ModalAnswer::cancelFileDialog();
     form_->GetTab1->trigger();
     QVERIFY(cancel->done());
-    QCOMPARE(form_->picture.image().size(), QSize(1032, 800));
+    QCOMPARE(form_->picture.image().size(), viewSize);
     QCOMPARE(form_->picture.image().pixel(140, 510), red);
     QCOMPARE(form_->picture.image().pixel(140, 520), 0xFF000000u);
 }
@@ -278,7 +266,8 @@ void tst_TForm1::badLineShowsErrorBoxAndKeepsTheCurve()
     QVERIFY(!form_->btovik.INFIL.isOpen());
 
     // The window goes on working: the next command runs normally.
-    getTable(writeTable("good.tab", "W1 FRed\n09.00   5,0\n11.00   5,0\n"));
+    QVERIFY(drive::choose(form_->GetTab1,
+                          writeTable("good.tab", "W1 FRed\n09.00   5,0\n11.00   5,0\n")));
     QCOMPARE(form_->picture.image().pixel(180, 510), red);
 }
 

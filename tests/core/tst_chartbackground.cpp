@@ -1,4 +1,5 @@
 #include "ChartBackground.h"
+#include "ChartGeometry.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -69,16 +70,16 @@ QRect inkBox(const QImage &image, const QRect &area)
     return box;
 }
 
-struct HourLine {
+struct ExpectedHourLine {
     const char *name;
     int firstColumn;
     QList<int> greys;
     int lastRow;
 };
 
-const QList<HourLine> &hourLines()
+const QList<ExpectedHourLine> &expectedHourLines()
 {
-    static const QList<HourLine> lines = {
+    static const QList<ExpectedHourLine> lines = {
         {"06:00", 40, {0xE6, 0x00, 0x97}, 679},      {"08:00", 120, {0x00, 0x45}, 679},
         {"10:00", 200, {0x00, 0x35}, 677},           {"12:00", 281, {0x00, 0x69}, 679},
         {"14:00", 360, {0x1F, 0x14}, 679},           {"16:00", 441, {0x00, 0x48}, 677},
@@ -139,6 +140,8 @@ class tst_ChartBackground : public QObject {
 private slots:
     void initTestCase();
     void pictureFormat();
+    void gridLiesOnThePlotterMapping_data();
+    void gridLiesOnThePlotterMapping();
     void savesAsTwentyFourBitBmp();
     void hourLineColumns_data();
     void hourLineColumns();
@@ -167,11 +170,49 @@ void tst_ChartBackground::initTestCase()
 
 void tst_ChartBackground::pictureFormat()
 {
-    QCOMPARE(chart.size(), QSize(1031, 787));
+    QCOMPARE(chartSize, QSize(1031, 787));
+    QCOMPARE(viewSize, QSize(1032, 800));
+    QCOMPARE(chart.size(), chartSize);
     QCOMPARE(chart.format(), QImage::Format_RGB32);
     QVERIFY(!chart.hasAlphaChannel());
     QCOMPARE(chart.dotsPerMeterX(), 3780);
     QCOMPARE(chart.dotsPerMeterY(), 3780);
+}
+
+void tst_ChartBackground::gridLiesOnThePlotterMapping_data()
+{
+    QTest::addColumn<bool>("hourLine");
+    QTest::addColumn<int>("at"); // the hour, or the value
+    for (int hour = 6; hour <= 30; hour += 2)
+        QTest::addRow("the line of %02d:00 on the plotter's column", hour % 24) << true << hour;
+    for (int value = 2; value <= 18; value += 2)
+        QTest::addRow("the line of the value %d on the plotter's row", value) << false << value;
+}
+
+// A curve through a grid line's hour or value runs along that line: an hour
+// line's ink begins on the plotter's column for the hour or on the one right
+// of it, and a value line covers the plotter's row for the value.
+void tst_ChartBackground::gridLiesOnThePlotterMapping()
+{
+    QFETCH(bool, hourLine);
+    QFETCH(int, at);
+    const auto inked = [this](int x, int y) { return qGray(chart.pixel(x, y)) < 0x80; };
+    if (hourLine) {
+        const int x = plotX(at * 60);
+        const int y = 100; // clear of the value lines and the band
+        int first = x - 3;
+        while (first <= x + 3 && !inked(first, y))
+            ++first;
+        QVERIFY2(first == x || first == x + 1,
+                 qPrintable(QStringLiteral("ink from %1, the plotter at %2").arg(first).arg(x)));
+    } else {
+        const int y = plotY(at * 10);
+        for (const int x : {100, 500, 990})
+            QVERIFY2(
+                inked(x, y),
+                qPrintable(
+                    QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(hex(chart.pixel(x, y)))));
+    }
 }
 
 void tst_ChartBackground::savesAsTwentyFourBitBmp()
@@ -197,7 +238,7 @@ void tst_ChartBackground::hourLineColumns_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("grey");
-    for (const HourLine &line : hourLines()) {
+    for (const ExpectedHourLine &line : expectedHourLines()) {
         for (int i = 0; i < line.greys.size(); ++i) {
             const int column = line.firstColumn + i;
             QTest::addRow("%s, column %d", line.name, column) << column << line.greys[i];
@@ -223,7 +264,7 @@ void tst_ChartBackground::hourLineEnds_data()
     QTest::addColumn<int>("firstColumn");
     QTest::addColumn<QList<int>>("greys");
     QTest::addColumn<int>("lastRow");
-    for (const HourLine &line : hourLines())
+    for (const ExpectedHourLine &line : expectedHourLines())
         QTest::newRow(line.name) << line.firstColumn << line.greys << line.lastRow;
 }
 
@@ -253,7 +294,6 @@ void tst_ChartBackground::hourLineEnds()
 
 void tst_ChartBackground::valueLines_data()
 {
-    QTest::addColumn<int>("value");
     QTest::addColumn<int>("upperRow");
     QTest::addColumn<QRgb>("upper");
     QTest::addColumn<QRgb>("lower");
@@ -270,22 +310,19 @@ void tst_ChartBackground::valueLines_data()
         {2, 612, 0x000000, 0x5F5F5F, 40},
     };
     for (const auto &line : lines) {
-        QTest::addRow("value %d", line.value) << line.value << line.upperRow << rgb(line.upper)
-                                              << rgb(line.lower) << line.firstColumn;
+        QTest::addRow("value %d", line.value)
+            << line.upperRow << rgb(line.upper) << rgb(line.lower) << line.firstColumn;
     }
 }
 
-// The line's colours along its length, where it starts under the first hour line's faint
-// column 40, and that the plotter's row for the value is one of its rows.
+// The line's colours along its length and where it starts under the first hour line's faint
+// column 40.
 void tst_ChartBackground::valueLines()
 {
-    QFETCH(int, value);
     QFETCH(int, upperRow);
     QFETCH(QRgb, upper);
     QFETCH(QRgb, lower);
     QFETCH(int, firstColumn);
-    const int plotterRow = 680 - value * 34;
-    QVERIFY(plotterRow == upperRow || plotterRow == upperRow + 1);
     for (const int x : {43, 44, 100, 500, 800, 998, 1000}) {
         COMPARE_PIXEL(chart, QPoint(x, upperRow), upper);
         COMPARE_PIXEL(chart, QPoint(x, upperRow + 1), lower);

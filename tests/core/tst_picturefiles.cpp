@@ -1,9 +1,11 @@
-#include "../PictureSamples.h"
 #include "ChartBackground.h"
+#include "ChartGeometry.h"
 #include "ChartPicture.h"
 #include "Errors.h"
 #include "PictureFiles.h"
 #include "PictureFormats.h"
+#include "PictureSamples.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,12 +32,12 @@ bool light(QRgb p)
     return qGray(p) > 192;
 }
 
-// The message of the PictureError that action throws, or a note that it threw none.
-template <typename Action> QString pictureErrorOf(Action &&action)
+// The message of the error of type Error that action throws, or a note that it threw none.
+template <typename Error = PictureError, typename Action> QString errorOf(Action &&action)
 {
     try {
         action();
-    } catch (const PictureError &e) {
+    } catch (const Error &e) {
         return QString::fromUtf8(e.what());
     }
     return QStringLiteral("(no error)");
@@ -168,11 +170,7 @@ void tst_PictureFiles::init()
 
 QString tst_PictureFiles::put(const QString &name, const QByteArray &bytes)
 {
-    const QString path = dir_->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return writeFile(dir_->filePath(name), bytes);
 }
 
 void tst_PictureFiles::load(const QString &name, const QByteArray &bytes)
@@ -345,8 +343,8 @@ void tst_PictureFiles::builtInChartIsSavedAsItsBmp()
     QCOMPARE(dword(bmp, 6), 0u);
     QCOMPARE(dword(bmp, 10), 54u);
     QCOMPARE(dword(bmp, 14), 40u);
-    QCOMPARE(dword(bmp, 18), 1031u);
-    QCOMPARE(dword(bmp, 22), 787u);
+    QCOMPARE(dword(bmp, 18), quint32(chartSize.width()));
+    QCOMPARE(dword(bmp, 22), quint32(chartSize.height()));
     QCOMPARE(word(bmp, 26), quint16(1));
     QCOMPARE(word(bmp, 28), quint16(24));
     QCOMPARE(dword(bmp, 30), 0u);
@@ -357,10 +355,10 @@ void tst_PictureFiles::builtInChartIsSavedAsItsBmp()
     QCOMPARE(dword(bmp, 50), 0u);
 
     // Rows of 3093 bytes and 3 zero bytes, the bottom row first.
-    for (int stored = 0; stored < 787; ++stored) {
+    for (int stored = 0; stored < chartSize.height(); ++stored) {
         const char *row = bmp.constData() + 54 + stored * 3096;
         QCOMPARE(QByteArray(row + 3093, 3), QByteArray(3, '\0'));
-        const int y = 786 - stored;
+        const int y = chartSize.height() - 1 - stored;
         for (const int x : {0, 40, 515, 1000, 1030}) {
             const QRgb p = chart.pixel(x, y);
             const uchar *bgr = reinterpret_cast<const uchar *>(row) + 3 * x;
@@ -380,17 +378,19 @@ void tst_PictureFiles::blankPictureIsBlackAndTwentyFourBit()
     ChartCanvas &canvas = picture_.canvas();
     QCOMPARE(canvas.penWidth(), 1);
     QCOMPARE(canvas.penColour(), ColourValue(0));
-    QCOMPARE(picture_.image().size(), QSize(1032, 800));
-    for (const QPoint p : {QPoint(0, 0), QPoint(1031, 0), QPoint(515, 400), QPoint(1031, 799)})
+    QCOMPARE(picture_.image().size(), viewSize);
+    const int right = viewSize.width() - 1, bottom = viewSize.height() - 1;
+    for (const QPoint p : {QPoint(0, 0), QPoint(right, 0), QPoint(515, 400), QPoint(right, bottom)})
         QCOMPARE(picture_.image().pixel(p), 0xFF000000u);
 
     const QString out = dir_->filePath("blank.bmp");
     writeChartPicture(picture_, out);
     const QByteArray bmp = contents(out);
-    QCOMPARE(bmp.size(), 54 + 800 * 1032 * 3);
+    const int pixelBytes = viewSize.width() * viewSize.height() * 3;
+    QCOMPARE(bmp.size(), 54 + pixelBytes);
     QCOMPARE(dword(bmp, 14), 40u);
     QCOMPARE(word(bmp, 28), quint16(24));
-    QCOMPARE(bmp.mid(54), QByteArray(800 * 1032 * 3, '\0'));
+    QCOMPARE(bmp.mid(54), QByteArray(pixelBytes, '\0'));
 }
 
 void tst_PictureFiles::savedFormat_data()
@@ -495,7 +495,7 @@ void tst_PictureFiles::readFailures()
     put("chart.gif", encodedPicture(samplePicture(), "png"));
     put("chart", encodedPicture(samplePicture(), "png"));
     const QString path = dir_->filePath(name);
-    QCOMPARE(pictureErrorOf([&] { readPictureFile(path); }), message.replace("%1", path));
+    QCOMPARE(errorOf([&] { readPictureFile(path); }), message.replace("%1", path));
 }
 
 void tst_PictureFiles::failedSaveLeavesEverythingAsItWas_data()
@@ -565,16 +565,14 @@ void tst_PictureFiles::failedSaveLeavesEverythingAsItWas()
     QVERIFY(QDir(dir_->path()).mkdir("folder.bmp"));
     const QString path = folder + "/" + target;
     const QByteArray old = "an older file of that name";
-    if (target.startsWith("old")) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
-    }
+    if (target.startsWith("old"))
+        writeFile(path, old);
     const QStringList before = entriesOf(folder);
 
     std::unique_ptr<FileSizeLimit> limit;
     if (trouble == "limit")
         limit = std::make_unique<FileSizeLimit>(64 * 1024);
-    const QString error = pictureErrorOf([&] { writeChartPicture(picture_, path); });
+    const QString error = errorOf<TovikError>([&] { writeChartPicture(picture_, path); });
     limit.reset();
 
     QCOMPARE(error, message.replace("%1", path));
@@ -600,8 +598,7 @@ void tst_PictureFiles::bmpRowsMissingBehindABadOffset()
     bmp += QByteArray(384, '\x44');
     put("cut.bmp", bmp);
     const QString path = dir_->filePath("cut.bmp");
-    QCOMPARE(pictureErrorOf([&] { readPictureFile(path); }),
-             QStringLiteral("Unable to read image data"));
+    QCOMPARE(errorOf([&] { readPictureFile(path); }), QStringLiteral("Unable to read image data"));
 }
 
 // A table of contents listing an entry of two gigabytes, the entry itself a
@@ -618,8 +615,7 @@ void tst_PictureFiles::icnsEntryLongerThanTheFile()
     put("long.icns", icns);
     const QString path = dir_->filePath("long.icns");
     const AddressSpaceLimit limit(512 << 20);
-    QCOMPARE(pictureErrorOf([&] { readPictureFile(path); }),
-             QStringLiteral("Unable to read image data"));
+    QCOMPARE(errorOf([&] { readPictureFile(path); }), QStringLiteral("Unable to read image data"));
 }
 
 void tst_PictureFiles::pictureTooTallForPngSaysSo()
@@ -627,7 +623,7 @@ void tst_PictureFiles::pictureTooTallForPngSaysSo()
     QImage tall(1, 1000001, QImage::Format_RGB32);
     tall.fill(Qt::white);
     const PictureFormat &png = *formatForExtension("png");
-    QCOMPARE(pictureErrorOf([&] { encodePicture(tall, png, "png"); }),
+    QCOMPARE(errorOf([&] { encodePicture(tall, png, "png"); }),
              QStringLiteral("Unable to write the picture as PNG"));
 }
 

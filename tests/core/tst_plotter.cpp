@@ -2,6 +2,7 @@
 #include "ChartPicture.h"
 #include "Errors.h"
 #include "Plotter.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +18,7 @@ constexpr QRgb red = 0xFFFF0000;
 // of the same size makes every mark easy to find.
 void startWithWhitePicture(ChartPicture &picture)
 {
-    QImage image(1031, 787, QImage::Format_RGB32);
+    QImage image(chartSize, QImage::Format_RGB32);
     image.fill(Qt::white);
     picture.setBitmap(image);
 }
@@ -105,11 +106,7 @@ void tst_Plotter::init()
 
 QString tst_Plotter::writeTable(const QByteArray &bytes)
 {
-    const QString name = dir_.filePath(QStringLiteral("table%1.tab").arg(++tables_));
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(name));
-    return name;
+    return writeFile(dir_.filePath(QStringLiteral("table%1.tab").arg(++tables_)), bytes);
 }
 
 void tst_Plotter::mapping_data()
@@ -359,9 +356,9 @@ void tst_Plotter::emptyPictureBecomesBlackBlank()
     picture_.clear();
     unit_.INFILNAMN = writeTable("Datum: 2024-03-01\n");
     GETTAB(unit_, picture_);
-    QCOMPARE(picture_.image().size(), QSize(1032, 800));
+    QCOMPARE(picture_.image().size(), viewSize);
     QCOMPARE(px(picture_, 0, 0), 0xFF000000u);
-    QCOMPARE(px(picture_, 1031, 799), 0xFF000000u);
+    QCOMPARE(px(picture_, viewSize.width() - 1, viewSize.height() - 1), 0xFF000000u);
     QCOMPARE(picture_.canvas().penWidth(), 5);
 }
 

@@ -1,6 +1,8 @@
 #include "ChartBackground.h"
+#include "ChartGeometry.h"
 #include "ChartPicture.h"
 #include "Plotter.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -92,19 +94,6 @@ Run render(const QString &dir, const QStringList &arguments, const QByteArray &i
     process.write(input);
     process.closeWriteChannel();
     return finish(process);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 QByteArray encoded(const QImage &image, const char *format)
@@ -369,8 +358,8 @@ void tst_Render::startingPicture_data()
     QTest::addColumn<QStringList>("start");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRgb>("background");
-    QTest::newRow("--blank starts from 1032 by 800 black pixels")
-        << QStringList{"--blank"} << QSize(1032, 800) << black;
+    QTest::newRow("--blank starts from a blank picture of black pixels")
+        << QStringList{"--blank"} << viewSize << black;
     QTest::newRow("--background starts from a PNG picture")
         << QStringList{"--background", "picture.png"} << QSize(400, 600) << backgroundBlue;
     QTest::newRow("--background starts from a BMP picture")

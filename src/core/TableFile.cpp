@@ -1,0 +1,130 @@
+#include "TableFile.h"
+
+#include "Errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype readChunk = 256 * 1024;
+constexpr char LF = '\n';
+constexpr char CR = '\r';
+constexpr char SUB = '\x1a';
+
+// The texts the runtime has always shown for the common input-output errors.
+std::string ioMessage(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "File not found";
+    case ENOTDIR:
+        return "Path not found";
+    case EACCES:
+    case EPERM:
+        return "Access denied";
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files";
+    case EIO:
+        return "Disk read error";
+    default:
+        return std::strerror(error);
+    }
+}
+
+} // namespace
+
+TableFile::TableFile() = default;
+
+TableFile::~TableFile()
+{
+    close();
+}
+
+void TableFile::open(const QString &fileName)
+{
+    close();
+    lineNumber_ = 0;
+    const QByteArray path = fileName.toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw InOutError(ioMessage(errno));
+    fd_ = fd;
+    ownsFd_ = true;
+    lineNumber_ = 0;
+}
+
+void TableFile::openDescriptor(int fd)
+{
+    close();
+    fd_ = fd;
+    ownsFd_ = false;
+    lineNumber_ = 0;
+}
+
+void TableFile::close()
+{
+    if (fd_ >= 0 && ownsFd_)
+        ::close(fd_);
+    fd_ = -1;
+    ownsFd_ = false;
+    buffer_ = QByteArray();
+    pos_ = end_ = 0;
+}
+
+bool TableFile::fill()
+{
+    if (buffer_.size() != readChunk)
+        buffer_.resize(readChunk);
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data(), static_cast<size_t>(readChunk));
+        if (n >= 0) {
+            pos_ = 0;
+            end_ = n;
+            return n > 0;
+        }
+        if (errno != EINTR)
+            throw InOutError(errno == EISDIR ? ioMessage(EACCES) : ioMessage(EIO));
+    }
+}
+
+int TableFile::peek()
+{
+    if (pos_ == end_ && !fill())
+        return -1;
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+bool TableFile::atEnd()
+{
+    const int c = peek();
+    return c < 0 || c == SUB;
+}
+
+void TableFile::readLine(QByteArray &line)
+{
+    line.resize(0);
+    ++lineNumber_;
+    for (;;) {
+        if (pos_ == end_ && !fill())
+            return;
+        const char *data = buffer_.constData();
+        qsizetype i = pos_;
+        while (i < end_ && data[i] != LF && data[i] != CR && data[i] != SUB)
+            ++i;
+        line.append(data + pos_, i - pos_);
+        pos_ = i;
+        if (i == end_)
+            continue;
+        const char c = data[i];
+        if (c == SUB)
+            return; // left in place: it ends the file
+        ++pos_;
+        if (c == CR && peek() == LF)
+            ++pos_;
+        return;
+    }
+}
