@@ -101,9 +101,10 @@ void writeOutput(const RenderOptions &o, const QImage &modalDay,
 
 QString tooLittleDataNote(const ConsensusMetrics &m)
 {
-    return QStringLiteral("tovik-render: too little data for a reliable profile: %1 days (%2 "
+    const int days = m.period.days();
+    return QStringLiteral("tovik-render: too little data for a reliable profile: %1 (%2 "
                           "recommended), readings for %3 % of the period (%4 % recommended)\n")
-        .arg(m.period.days())
+        .arg(days == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(days))
         .arg(daysTarget.limit)
         .arg(QString::number(m.activePercent, 'f', 1))
         .arg(activeTarget.limit);

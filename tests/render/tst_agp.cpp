@@ -150,7 +150,7 @@ void tst_Agp::metrics_data()
                       R"("gmi_mmol_mol": 69.2, "sd_mmol": 0.0, "cv_percent": 0.0, )"
                       R"("very_low_percent": 0.0, "low_percent": 0.0, "in_range_percent": 0.0, )"
                       R"("high_percent": 100.0, "very_high_percent": 0.0})")
-        << tooLittle + "1 days (14 recommended), readings for 24.3 % of the period (70 % "
+        << tooLittle + "1 day (14 recommended), readings for 24.3 % of the period (70 % "
                        "recommended)\n";
     // --from and --to set the period, days without tables included: 286 of 864 points.
     QTest::newRow("--from and --to set the period, empty days and all")
