@@ -44,6 +44,17 @@ void ChartCanvas::fillSpan(QImage &image, int y, int x1, int x2, QRgb colour)
     std::fill(row + x1, row + x2 + 1, colour);
 }
 
+void ChartCanvas::tintSpan(QImage &image, int y, int x1, int x2, QRgb colour)
+{
+    const auto times = [](int channel, int factor) { return (channel * factor + 127) / 255; };
+    auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+    for (int x = x1; x <= x2; ++x) {
+        const QRgb p = row[x];
+        row[x] = qRgb(times(qRed(p), qRed(colour)), times(qGreen(p), qGreen(colour)),
+                      times(qBlue(p), qBlue(colour)));
+    }
+}
+
 void ChartCanvas::Line(int x1, int y1, int x2, int y2)
 {
     QImage &image = target();
@@ -94,6 +105,18 @@ void ChartCanvas::fillSquare(int x1, int y1, int x2, int y2, ColourValue colour)
     const QRgb rgb = paintedColour(colour);
     for (int y = area.top(); y <= area.bottom(); ++y)
         fillSpan(image, y, area.left(), area.right(), rgb);
+    picture_.noteChange(area);
+}
+
+void ChartCanvas::tintSquare(int x1, int y1, int x2, int y2, ColourValue colour)
+{
+    QImage &image = target();
+    const QRect area = QRect(QPoint(x1, y1), QPoint(x2, y2)) & image.rect();
+    if (area.isEmpty())
+        return;
+    const QRgb rgb = paintedColour(colour);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        tintSpan(image, y, area.left(), area.right(), rgb);
     picture_.noteChange(area);
 }
 

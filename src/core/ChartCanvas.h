@@ -33,6 +33,10 @@ public:
     void setPixel(int x, int y, ColourValue colour);
     // A filled square of pixels, clipped to the picture.
     void fillSquare(int x1, int y1, int x2, int y2, ColourValue colour);
+    // A square of pixels, clipped to the picture, each multiplied channel by
+    // channel with colour (c × k / 255, rounded): white turns into the colour
+    // and the lines and labels under it stay visible, only tinted.
+    void tintSquare(int x1, int y1, int x2, int y2, ColourValue colour);
     // The text on a white box as wide as the text and as tall as a line.
     void TextOut(int x, int y, const QString &text);
     // The opaque pixels of image (alpha above zero) at their own size, top-left at (x, y).
@@ -41,6 +45,7 @@ public:
 private:
     QImage &target();
     void fillSpan(QImage &image, int y, int x1, int x2, QRgb colour);
+    void tintSpan(QImage &image, int y, int x1, int x2, QRgb colour);
 
     ChartPicture &picture_;
     int penWidth_ = 1;

@@ -1,49 +1,23 @@
 #include "PdfReport.h"
 
-#include <QBuffer>
+#include "ReportLayout.h"
+
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
 
-constexpr int dotsPerInch = 300;
-constexpr int margin = 180;      // 15 mm at 300 dots per inch
 constexpr int textGap = 40;      // under the title, and between header lines and statistics
 constexpr int chartGap = 60;     // above the chart
 constexpr int printedRoom = 120; // under the chart, for the date of printing
 
-QFont reportFont(int points, bool bold = false)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSize(points);
-    font.setBold(bold);
-    return font;
-}
-
-int lineHeight(const QPaintDevice *device, const QFont &font)
-{
-    return QFontMetrics(font, device).height();
-}
-
 int rowHeight(const QPaintDevice *device, bool bold)
 {
     return lineHeight(device, reportFont(9, bold)) * 3 / 2;
-}
-
-// Draws one line of text at the top of area and moves area's top below it.
-void textLine(QPainter &painter, QRect &area, const QString &text, const QFont &font)
-{
-    painter.setFont(font);
-    const int height = lineHeight(painter.device(), font);
-    painter.drawText(QRect(area.left(), area.top(), area.width(), height),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    area.setTop(area.top() + height);
 }
 
 QStringList statisticsRow(const TableStatistics &t)
@@ -152,19 +126,8 @@ void drawPage(QPainter &painter, QRect area, const QImage &chart,
 QByteArray pdfReport(const QImage &chart, const std::vector<TableStatistics> &tables,
                      const QDate &printed)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(dotsPerInch);
-    writer.setTitle(QStringLiteral("Dygnskurva"));
-    writer.setCreator(QStringLiteral("tovik-render"));
-    QPainter painter(&writer);
-    // Without this hint the chart goes into the page as a JPEG, its lines smudged.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    const QRect area(QPoint(margin, margin),
-                     QPoint(writer.width() - margin - 1, writer.height() - margin - 1));
-    drawPage(painter, area, chart, tables, printed);
-    painter.end();
-    return buffer.data();
+    return a4Pdf(QStringLiteral("Dygnskurva"),
+                 [&](QPainter &painter, QPdfWriter &, const QRect &area) {
+                     drawPage(painter, area, chart, tables, printed);
+                 });
 }

@@ -51,6 +51,53 @@ Step takeOutput(RenderOptions &o, const QStringList &args, qsizetype &i)
     return std::nullopt;
 }
 
+bool isAgpOption(const QString &a)
+{
+    return a == QLatin1String("--agp") || a == QLatin1String("--metrics") ||
+           a == QLatin1String("--from") || a == QLatin1String("--to");
+}
+
+Step takeAgpOption(RenderOptions &o, const QStringList &args, qsizetype &i)
+{
+    const QString option = args[i];
+    if (option == QLatin1String("--agp")) {
+        o.agp = true;
+        return std::nullopt;
+    }
+    if (option == QLatin1String("--metrics")) {
+        o.metrics = true;
+        return std::nullopt;
+    }
+    const auto text = valueOf(args, i);
+    const QDate date = text ? QDate::fromString(*text, Qt::ISODate) : QDate();
+    if (!date.isValid())
+        return usageError(QStringLiteral("%1 needs a date such as 2024-03-01").arg(option));
+    (option == QLatin1String("--from") ? o.from : o.to) = date;
+    return std::nullopt;
+}
+
+// What --agp cannot go with, and the options that need it.
+Step agpUsageError(const RenderOptions &o)
+{
+    if (!o.agp && (o.metrics || o.from.isValid() || o.to.isValid()))
+        return usageError(QStringLiteral("--metrics, --from and --to go with --agp"));
+    if (!o.agp)
+        return std::nullopt;
+    if (o.start != RenderOptions::Start::Chart)
+        return usageError(QStringLiteral("--agp draws on the built-in chart: leave out "
+                                         "--background and --blank"));
+    if (o.stats)
+        return usageError(QStringLiteral("--stats is for plotted tables; --agp has --metrics"));
+    if (o.from.isValid() && o.to.isValid() && o.from > o.to)
+        return usageError(QStringLiteral("--from comes after --to"));
+    if (o.tables.contains(QStringLiteral("-")))
+        return usageError(QStringLiteral("--agp reads files, not standard input"));
+    if (o.output.isEmpty() && o.metrics)
+        return usageError(
+            QStringLiteral("--metrics needs -o OUT: the picture takes standard output"));
+    return std::nullopt;
+}
+
 Step takeOption(RenderOptions &o, const QStringList &args, qsizetype &i)
 {
     const QString &a = args[i];
@@ -66,6 +113,8 @@ Step takeOption(RenderOptions &o, const QStringList &args, qsizetype &i)
         return takeStart(o, args, i);
     if (a == QLatin1String("-o") || a == QLatin1String("--output"))
         return takeOutput(o, args, i);
+    if (isAgpOption(a))
+        return takeAgpOption(o, args, i);
     return usageError(QStringLiteral("unknown option %1").arg(a));
 }
 
@@ -74,6 +123,8 @@ ParsedCommandLine checked(const RenderOptions &o, bool stdoutIsTerminal)
 {
     if (o.tables.isEmpty())
         return usageError(QStringLiteral("no table given"));
+    if (Step agpError = agpUsageError(o))
+        return *agpError;
     if (o.output.isEmpty() && stdoutIsTerminal)
         return usageError(QStringLiteral("give -o OUT, or send standard output elsewhere"));
     if (o.output.isEmpty() && o.stats)
@@ -90,6 +141,7 @@ QString usageText()
 {
     return QStringLiteral(
         "Usage: tovik-render [--background FILE | --blank] [-o OUT] [--stats] TABLE...\n"
+        "       tovik-render --agp [--from DATE] [--to DATE] [--metrics] [-o OUT] INPUT...\n"
         "Plots the tables, in order, into one day chart and writes it to OUT\n"
         "(a picture in the format its extension names, or an A4 report for .pdf),\n"
         "or as PNG to standard output. '-' reads a table from standard input.\n"
@@ -98,6 +150,11 @@ QString usageText()
         "  --blank            start from a blank (black) picture\n"
         "  -o, --output OUT   write the chart or report here\n"
         "  --stats            print one line of statistics per table\n"
+        "  --agp              draw the modal day of the days the inputs hold (percentile\n"
+        "                     bands and median per quarter hour); OUT .pdf is a report\n"
+        "                     with the metrics and each day's chart\n"
+        "  --from, --to DATE  with --agp: only the days from or to DATE (2024-03-01)\n"
+        "  --metrics          with --agp: print the consensus metrics as JSON\n"
         "  --help             show this text\n"
         "  --version          show the version\n");
 }

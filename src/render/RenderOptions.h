@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,6 +12,12 @@ struct RenderOptions {
     QString output; // empty: PNG to standard output
     bool stats = false;
     QStringList tables;
+    // --agp: the modal day and metrics of the days the inputs hold, from
+    // (when valid) to (when valid); --metrics prints the metrics as JSON.
+    bool agp = false;
+    bool metrics = false;
+    QDate from;
+    QDate to;
 };
 
 // The outcome of reading the command line: options to render with, or a text

@@ -1,3 +1,4 @@
+#include "AgpCommand.h"
 #include "AtomicWrite.h"
 #include "ChartBackground.h"
 #include "Errors.h"
@@ -144,5 +145,5 @@ int main(int argc, char *argv[])
         print(parsed.exitStatus == 0 ? stdout : stderr, parsed.message);
         return parsed.exitStatus;
     }
-    return render(*parsed.options);
+    return parsed.options->agp ? renderAgp(*parsed.options) : render(*parsed.options);
 }
