@@ -73,7 +73,7 @@ qint64 typicalInterval(const ExportReadings &e, const QTimeZone &zone)
     QList<qint64> intervals;
     for (qsizetype i = 1; i < minutes.size(); ++i)
         intervals.append(minutes[i] - minutes[i - 1]);
-    const auto middle = intervals.begin() + intervals.size() / 2;
+    const auto middle = intervals.begin() + (intervals.size() - 1) / 2;
     std::nth_element(intervals.begin(), middle, intervals.end());
     return *middle;
 }
