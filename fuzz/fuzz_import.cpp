@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const SplitDays split =
             splitIntoDays({readings}, importTimeZone(options), readings.name, QString());
         for (const DayReadings &day : split.days) {
+            // Every day needs a date to name its table by: "2024-03-01.tab".
+            if (!day.date.isValid() || dayTableFileName(day).size() != 14)
+                std::abort();
             DayReadings shown = day;
             shown.name = oneLine(day.name);
             if (!dayDifference(readDayTableBack(dayTableText(day)), shown).isEmpty())

@@ -10,7 +10,7 @@ namespace {
 constexpr qint64 secondsPerDay = 86400;
 constexpr qint64 epochJulianDay = 2440588; // 1970-01-01
 
-enum class Parsed { Ok, NoSuchDate, NotATime };
+enum class Parsed { Ok, NoSuchDate, OutOfRange, NotATime };
 
 // Reads the digits at pos (at least min, at most max of them) into value.
 bool takeNumber(QByteArrayView text, qsizetype &pos, int min, int max, int &value)
@@ -100,6 +100,8 @@ Parsed parseIso(QByteArrayView text, IsoTime &time)
     const QDate date(year, month, day);
     if (!date.isValid())
         return Parsed::NoSuchDate;
+    if (!isYearInRange(date))
+        return Parsed::OutOfRange;
     time.seconds = secondsSinceEpoch(date, secondOfDay) - offset;
     return Parsed::Ok;
 }
@@ -116,6 +118,22 @@ QDate dateOfSeconds(qint64 seconds)
     const qint64 days =
         seconds >= 0 ? seconds / secondsPerDay : -((-seconds - 1) / secondsPerDay) - 1;
     return QDate::fromJulianDay(days + epochJulianDay);
+}
+
+bool isYearInRange(QDate date)
+{
+    return date.isValid() && date.year() >= firstYear && date.year() <= lastYear;
+}
+
+void requireYearInRange(QDate date, QByteArrayView text)
+{
+    if (isYearInRange(date))
+        return;
+    const QByteArrayView t = trimmed(text);
+    throw ImportError(QStringLiteral("\"%1\" lies outside the years %2 to %3")
+                          .arg(QString::fromUtf8(t.first(std::min<qsizetype>(t.size(), 40))))
+                          .arg(firstYear)
+                          .arg(lastYear));
 }
 
 std::optional<int> secondOfDayFromText(QByteArrayView text)
@@ -146,6 +164,8 @@ IsoTime isoTimeFromText(QByteArrayView text)
         throw ImportError(QStringLiteral("\"%1\" is a date that does not exist").arg(shown));
     if (parsed == Parsed::NotATime)
         throw ImportError(QStringLiteral("\"%1\" is not a date and time").arg(shown));
+    if (parsed == Parsed::OutOfRange)
+        requireYearInRange(QDate(), text);
     return time;
 }
 

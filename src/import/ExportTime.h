@@ -13,6 +13,15 @@
 qint64 secondsSinceEpoch(QDate date, int secondOfDay);
 QDate dateOfSeconds(qint64 seconds);
 
+// The years a reading may carry: wide enough for a device's clock that was
+// never set, narrow enough that every day, in every zone, has an ISO date
+// to name its table.
+inline constexpr int firstYear = 1900;
+inline constexpr int lastYear = 9998;
+bool isYearInRange(QDate date);
+// Throws ImportError naming the text when the date lies outside those years.
+void requireYearInRange(QDate date, QByteArrayView text);
+
 // A time of day, "07:30", "07:30:05", "7:30 PM", "12:05 AM"; none when the
 // text is no such time.
 std::optional<int> secondOfDayFromText(QByteArrayView text);

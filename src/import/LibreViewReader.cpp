@@ -147,6 +147,12 @@ void LibreViewReader::add(const WaitingRow &row, DateOrder order)
                               .arg(d.second, 2, 10, QLatin1Char('0'))
                               .arg(d.third, 2, 10, QLatin1Char('0')),
                           row.line);
+    if (!isYearInRange(date))
+        throw ImportError(QStringLiteral("%1 lies outside the years %2 to %3")
+                              .arg(date.toString(Qt::ISODate))
+                              .arg(firstYear)
+                              .arg(lastYear),
+                          row.line);
     out_.readings.append({secondsSinceEpoch(date, row.secondOfDay), row.value, false});
 }
 

@@ -20,6 +20,15 @@ qint64 secondsOfMilliseconds(double ms)
     return static_cast<qint64>(std::floor(ms / 1000.0));
 }
 
+// A time in milliseconds within the years a reading may carry; otherwise
+// the entry's dateString says why not.
+bool isMillisecondsInRange(double ms)
+{
+    const double first = double(secondsSinceEpoch(QDate(firstYear, 1, 1), 0)) * 1000;
+    const double end = double(secondsSinceEpoch(QDate(lastYear + 1, 1, 1), 0)) * 1000;
+    return ms >= first && ms < end;
+}
+
 // A JSON number as the text it stood for ("5.55", not 5.5499999…).
 QByteArray numberText(const QJsonValue &value)
 {
@@ -34,8 +43,7 @@ QByteArray numberText(const QJsonValue &value)
 ExportReading timeOfEntry(const QJsonObject &entry, qint64 line)
 {
     const QJsonValue date = entry.value(QLatin1String("date"));
-    constexpr double year10000 = 253402300800000.0; // milliseconds; ISO dates end before it
-    if (date.isDouble() && date.toDouble() >= 0 && date.toDouble() < year10000)
+    if (date.isDouble() && isMillisecondsInRange(date.toDouble()))
         return {secondsOfMilliseconds(date.toDouble()), {}, true};
     const QJsonValue dateString = entry.value(QLatin1String("dateString"));
     if (!dateString.isString())
@@ -77,7 +85,7 @@ void takeRow(const CsvRow &row, qsizetype columns, ExportReadings &out)
         return;
     bool isNumber = false;
     const qint64 ms = row.cells[1].trimmed().toLongLong(&isNumber);
-    isNumber = isNumber && ms >= 0 && ms < 253402300800000;
+    isNumber = isNumber && isMillisecondsInRange(double(ms));
     qint64 seconds = 0;
     if (isNumber) {
         seconds = secondsOfMilliseconds(double(ms));

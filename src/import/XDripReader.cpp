@@ -23,6 +23,11 @@ qint64 rowSeconds(const CsvRow &row)
     if (!date.isValid())
         throw ImportError(
             QStringLiteral("%1 is a date that does not exist").arg(quoted(row.cells[0])), row.line);
+    try {
+        requireYearInRange(date, row.cells[0]);
+    } catch (const ImportError &e) {
+        throw ImportError(e.message(), row.line);
+    }
     return secondsSinceEpoch(date, *secondOfDay);
 }
 

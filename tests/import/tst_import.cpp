@@ -269,6 +269,9 @@ void tst_Import::badInputSaysWhy_data()
     QTest::newRow("a date that does not exist")
         << "libreview-no-such-date.csv"
         << "libreview-no-such-date.csv:4: 2024-02-30 is a date that does not exist";
+    QTest::newRow("a year no table can be named for")
+        << "year-one.csv"
+        << "year-one.csv:2: \"0001-01-01T05:00\" lies outside the years 1900 to 9998";
     QTest::newRow("dates in no order a row settles")
         << "libreview-undecided.csv"
         << "libreview-undecided.csv: no date tells whether the dates are day-month-year or "
