@@ -1,6 +1,8 @@
+#include "DayTableFiles.h"
 #include "DayTableReadBack.h"
 #include "DayTableText.h"
 #include "ExportFormat.h"
+#include "ExportTime.h"
 #include "GlucoseValue.h"
 #include "Import.h"
 #include "ImportError.h"
@@ -89,6 +91,9 @@ private slots:
     void summaryCountsWhatWasFound();
     void noiseIsNoExport();
     void aHugeLineIsRefusedWithItsLine();
+    void wallClockBecomesUtc_data();
+    void wallClockBecomesUtc();
+    void aFailedWriteTakesBackTheNewTables();
     void yearOfMinutesImports();
 };
 
@@ -424,6 +429,59 @@ void tst_Import::yearOfMinutesImports()
     QCOMPARE(split.counts.readings + split.counts.duplicates, minutes);
     QCOMPARE(split.counts.duplicates, 60);
     QCOMPARE(split.days.size(), 348);
+}
+
+void tst_Import::wallClockBecomesUtc_data()
+{
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("utc");
+    QTest::newRow("winter: an hour behind") << "2024-03-01T07:30"
+                                            << "2024-03-01T06:30";
+    QTest::newRow("summer: two hours behind") << "2024-07-01T07:30"
+                                              << "2024-07-01T05:30";
+    QTest::newRow("the hour skipped in spring moves on by an hour") << "2024-03-31T02:30"
+                                                                    << "2024-03-31T01:30";
+    QTest::newRow("the hour shown twice in autumn is its first time") << "2024-10-27T02:30"
+                                                                      << "2024-10-27T00:30";
+}
+
+void tst_Import::wallClockBecomesUtc()
+{
+    QFETCH(QString, local);
+    QFETCH(QString, utc);
+    const qint64 wall = isoTimeFromText(local.toLatin1()).seconds;
+    const ZoneClock clock(QTimeZone("Europe/Stockholm"), wall - 86400, wall + 86400);
+    QCOMPARE(clock.utcOf(wall), isoTimeFromText(utc.toLatin1()).seconds);
+}
+
+void tst_Import::aFailedWriteTakesBackTheNewTables()
+{
+    QTemporaryDir dir;
+    const QList<DayReadings> days =
+        readExportDays({fixture(QStringLiteral("libreview-mmol.csv"))}, stockholm());
+    QCOMPARE(days.size(), 2);
+    const QString existing = dir.filePath(QStringLiteral("2024-03-01.tab"));
+    QFile old(existing);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old\n");
+    old.close();
+    int writes = 0;
+    const auto fullDisk = [&](const QString &path, const QByteArray &bytes) {
+        if (++writes == 2)
+            throw std::runtime_error("the disk is full");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, writeDayTables(dir.path(), days, fullDisk));
+    // The table that was there stays (replaced, as asked); none is left half-made.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024-03-01.tab"}));
+
+    QVERIFY(QFile::remove(existing));
+    writes = 0;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, writeDayTables(dir.path(), days, fullDisk));
+    // A table this import made is taken back when a later one fails.
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Import)
