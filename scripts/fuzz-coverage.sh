@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Line coverage of the core library reached by the fuzz corpora: builds the
-# targets with clang's source coverage, replays fuzz/corpus through them and
-# prints llvm-cov's report for src/core.
+# Line coverage of the core and import libraries reached by the fuzz corpora:
+# builds the targets with clang's source coverage, replays fuzz/corpus
+# through them and prints llvm-cov's report for src/core and src/import.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flags="-fprofile-instr-generate -fcoverage-mapping"
@@ -11,13 +11,13 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzzcov -G Ninja -DCMAKE_BUILD_TYPE=Rel
 cmake --build build-fuzzcov
 profiles=()
 export QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
-for target in fuzz_table fuzz_picture fuzz_boxes; do
+for target in fuzz_table fuzz_picture fuzz_boxes fuzz_import; do
     LLVM_PROFILE_FILE="build-fuzzcov/$target.profraw" \
         "build-fuzzcov/fuzz/$target" -runs=0 "fuzz/corpus/$target" >/dev/null 2>&1
     profiles+=("build-fuzzcov/$target.profraw")
 done
 llvm-profdata merge -o build-fuzzcov/all.profdata "${profiles[@]}"
 objects=()
-for target in fuzz_picture fuzz_boxes; do objects+=(-object "build-fuzzcov/fuzz/$target"); done
+for target in fuzz_picture fuzz_boxes fuzz_import; do objects+=(-object "build-fuzzcov/fuzz/$target"); done
 llvm-cov report build-fuzzcov/fuzz/fuzz_table "${objects[@]}" \
-    -instr-profile=build-fuzzcov/all.profdata src/core
+    -instr-profile=build-fuzzcov/all.profdata src/core src/import

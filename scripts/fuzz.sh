@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_table fuzz_picture fuzz_boxes)
+((${#targets[@]})) || targets=(fuzz_table fuzz_picture fuzz_boxes fuzz_import)
 
 command -v clang++ >/dev/null || apt-get install -y clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -7,6 +7,7 @@ packages=(
     fonts-liberation2
     xvfb xdotool x11-utils imagemagick openbox
     poppler-utils desktop-file-utils groff-base
+    libcsv-dev tzdata
 )
 missing=()
 for p in "${packages[@]}"; do

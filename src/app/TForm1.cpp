@@ -1,12 +1,15 @@
 #include "TForm1.h"
 
 #include "AppIcon.h"
+#include "AtomicWrite.h"
 #include "ChartBackground.h"
+#include "DayTableFiles.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
 #include "FileExists.h"
 #include "FreehandPen.h"
 #include "ImageControl.h"
+#include "ImportQuestions.h"
 #include "PenBoxes.h"
 #include "PictureFiles.h"
 #include "Plotter.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -137,6 +141,7 @@ void TForm1::createMenu()
     GetTab1 = Arkiv1->addAction(QStringLiteral("Hämta Tabell"));
     GetBild1 = Arkiv1->addAction(QStringLiteral("Hämta bild"));
     SaveBild1 = Arkiv1->addAction(QStringLiteral("Spara bild"));
+    Import1 = Arkiv1->addAction(QStringLiteral("Importera mätdata…"));
     Bruks1 = Menu1->addAction(QStringLiteral("Bruksanvisning"));
     Infoga1 = Menu1->addMenu(QStringLiteral("Infoga"));
     Text1 = Infoga1->addAction(QStringLiteral("Text"));
@@ -156,6 +161,19 @@ void TForm1::createDialogs()
         new FileDialog(this, QStringLiteral("Save file as"), QFileDialog::AcceptSave);
     for (FileDialog *d : {OpenPictureDialog1, SavePictureDialog1, OpenPictureDialog2})
         d->setNameFilters(pictureDialogFilters());
+    createImportDialogs();
+}
+
+void TForm1::createImportDialogs()
+{
+    ImportDialog1 =
+        new FileDialog(this, QStringLiteral("Importera mätdata"), QFileDialog::AcceptOpen);
+    ImportDialog1->setNameFilters({QStringLiteral("Exportfiler (*.csv *.tsv *.txt *.json)"),
+                                   QStringLiteral("Alla filer (*)")});
+    ImportFolderDialog1 = new FileDialog(this, QStringLiteral("Välj mapp för dagtabellerna"),
+                                         QFileDialog::AcceptOpen);
+    ImportFolderDialog1->setFileMode(QFileDialog::Directory);
+    ImportFolderDialog1->setOption(QFileDialog::ShowDirsOnly);
 }
 
 void TForm1::bindEvents()
@@ -168,6 +186,7 @@ void TForm1::bindEvents()
     bind(GetTab1, &QAction::triggered, &TForm1::GetTab1Click);
     bind(GetBild1, &QAction::triggered, &TForm1::GetBild1Click);
     bind(SaveBild1, &QAction::triggered, &TForm1::SaveBild1Click);
+    bind(Import1, &QAction::triggered, &TForm1::Import1Click);
     bind(Bruks1, &QAction::triggered, &TForm1::Bruks1Click);
     bind(Text1, &QAction::triggered, &TForm1::Text1Click);
     bind(Pen1, &QAction::triggered, &TForm1::Pen1Click);
@@ -311,6 +330,29 @@ void TForm1::SaveBild1Click()
     if (name.size() <= 2)
         return;
     writeChartPicture(picture, name);
+}
+
+// Reads an export, writes its days as tables into a folder the user picks,
+// then plots the latest day as "Hämta Tabell" would; that dialog opens in
+// the folder from then on.
+void TForm1::Import1Click()
+{
+    if (!ImportDialog1->Execute() || !fileExists(ImportDialog1->FileName))
+        return;
+    const QList<DayReadings> days = readExportAsking(this, ImportDialog1->FileName);
+    if (days.isEmpty())
+        return;
+    if (ImportFolderDialog1->FileName.isEmpty())
+        ImportFolderDialog1->setDirectory(QFileInfo(ImportDialog1->FileName).absolutePath());
+    if (!ImportFolderDialog1->Execute() || !QFileInfo(ImportFolderDialog1->FileName).isDir())
+        return;
+    const QString folder = ImportFolderDialog1->FileName;
+    if (!mayReplaceTables(this, folder, days))
+        return;
+    writeDayTables(folder, days, writeFileAtomically);
+    btovik.INFILNAMN = dayTablePath(folder, days.last());
+    OpenDialog1->FileName = btovik.INFILNAMN;
+    GETTAB(btovik, picture);
 }
 
 // Insert modes: a mode is nothing but which boxes are shown.

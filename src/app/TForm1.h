@@ -47,6 +47,9 @@ public:
     FileDialog *OpenDialog1;
     FileDialog *OpenPictureDialog1;
     FileDialog *SavePictureDialog1;
+    QAction *Import1;
+    FileDialog *ImportDialog1;       // the export to import
+    FileDialog *ImportFolderDialog1; // the folder its day tables go into
 
     Btovik btovik;        // the variables the handlers share
     ChartPicture picture; // what Image1 shows and everything draws on
@@ -68,6 +71,7 @@ public:
     void Image1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void Image1MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     void Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Import1Click();
     void InbildClick();
     void MemoBruksChange();
     void MemoBruksDblClick();
@@ -84,6 +88,7 @@ private:
     void createControls(QWidget *client);
     void createMenu();
     void createDialogs();
+    void createImportDialogs();
     void bindEvents();
     // Runs a handler; an error that escapes it goes to the error box.
     template <typename Handler> void guarded(Handler &&handler);

@@ -9,12 +9,12 @@ trap 'rm -rf "$scratch"' EXIT
 
 DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >/dev/null
 root=$scratch/root/usr
-for f in bin/tovik bin/tovik-render share/applications/tovik.desktop \
+for f in bin/tovik bin/tovik-render bin/tovik-import share/applications/tovik.desktop \
     share/icons/hicolor/32x32/apps/tovik.png share/mime/packages/tovik.xml \
-    share/man/man1/tovik-render.1; do
+    share/man/man1/tovik-render.1 share/man/man1/tovik-import.1; do
     [[ -s $root/$f ]] || { echo "missing after install: $f"; exit 1; }
 done
-[[ -x $root/bin/tovik && -x $root/bin/tovik-render ]]
+[[ -x $root/bin/tovik && -x $root/bin/tovik-render && -x $root/bin/tovik-import ]]
 
 desktop-file-validate "$root/share/applications/tovik.desktop"
 grep -qx 'Icon=tovik' "$root/share/applications/tovik.desktop"
@@ -28,13 +28,19 @@ version=$(QT_QPA_PLATFORM=offscreen "$root/bin/tovik-render" --version)
 manual=$(groff -man -Tutf8 -P -bcou "$root/share/man/man1/tovik-render.1" 2>&1)
 grep -q 'SYNOPSIS' <<<"$manual"
 ! grep -q 'warning' <<<"$manual"
+[[ $("$root/bin/tovik-import" --version) == "tovik-import "* ]]
+manual=$(groff -man -Tutf8 -P -bcou "$root/share/man/man1/tovik-import.1" 2>&1)
+grep -q 'SYNOPSIS' <<<"$manual"
+! grep -q 'warning' <<<"$manual"
 
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >/dev/null)
 deb=$(ls "$scratch"/pkg/tovik_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-image-formats-plugins fonts-liberation2; do
+for p in libqt6gui6 libqt6widgets6 libcsv3 tzdata qt6-qpa-plugins qt6-image-formats-plugins \
+    fonts-liberation2; do
     grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
 done
 contents=$(dpkg-deb -c "$deb")
 grep -q './usr/bin/tovik-render$' <<<"$contents"
+grep -q './usr/bin/tovik-import$' <<<"$contents"
 echo "install and package: fine"

@@ -1,0 +1,146 @@
+#include "CsvRows.h"
+
+#include "ByteStream.h"
+#include "ImportError.h"
+
+#include <cstdlib>
+#include <csv.h>
+
+namespace {
+
+// libcsv grows a cell's buffer through this; past the limit it fails, and
+// the parser reports that it ran out of memory.
+void *limitedRealloc(void *block, size_t size)
+{
+    if (size > CsvRows::maxCellSize + 1024)
+        return nullptr;
+    return std::realloc(block, size);
+}
+
+// Only blanks are trimmed: a tab may be the delimiter.
+int isBlank(unsigned char c)
+{
+    return c == ' ';
+}
+
+} // namespace
+
+// libcsv calls back from C; the rows wait here until it returns, so that a
+// handler's exception never crosses the C library.
+struct CsvRows::Parser {
+    csv_parser csv{};
+    CsvRowHandler handler;
+    QList<CsvRow> ready;
+    CsvRow row;
+    qint64 line = 1;
+    bool rowStarted = false;
+
+    static void cellDone(void *data, size_t size, void *self)
+    {
+        auto *p = static_cast<Parser *>(self);
+        if (!p->rowStarted) {
+            p->rowStarted = true;
+            p->row.line = p->line;
+        }
+        if (p->row.cells.size() >= maxCells) {
+            p->row.tooManyCells = true;
+            return;
+        }
+        p->row.cells.append(data ? QByteArray(static_cast<const char *>(data), qsizetype(size))
+                                 : QByteArray());
+    }
+
+    static void rowDone(int, void *self)
+    {
+        auto *p = static_cast<Parser *>(self);
+        if (!p->rowStarted)
+            p->row.line = p->line;
+        p->ready.append(std::move(p->row));
+        p->row = CsvRow();
+        p->rowStarted = false;
+    }
+};
+
+CsvRows::CsvRows(char delimiter, CsvRowHandler handler) : parser_(std::make_unique<Parser>())
+{
+    csv_init(&parser_->csv, 0);
+    csv_set_delim(&parser_->csv, static_cast<unsigned char>(delimiter));
+    csv_set_space_func(&parser_->csv, isBlank);
+    csv_set_realloc_func(&parser_->csv, limitedRealloc);
+    csv_set_blk_size(&parser_->csv, 64 * 1024);
+    parser_->handler = std::move(handler);
+}
+
+CsvRows::~CsvRows()
+{
+    csv_free(&parser_->csv);
+}
+
+void CsvRows::feedLine(QByteArrayView bytes)
+{
+    const size_t n = static_cast<size_t>(bytes.size());
+    if (csv_parse(&parser_->csv, bytes.data(), n, Parser::cellDone, Parser::rowDone,
+                  parser_.get()) != n)
+        throw ImportError(
+            QStringLiteral("a cell longer than %1 bytes").arg(qulonglong(maxCellSize)),
+            parser_->line);
+    handOut();
+}
+
+void CsvRows::handOut()
+{
+    QList<CsvRow> rows;
+    rows.swap(parser_->ready);
+    for (const CsvRow &row : rows)
+        parser_->handler(row);
+}
+
+// The parser is fed line by line, so that each row knows the line it is on.
+void CsvRows::feed(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qsizetype end = bytes.indexOf('\n');
+        const qsizetype length = end < 0 ? bytes.size() : end + 1;
+        feedLine(bytes.first(length));
+        if (end >= 0)
+            ++parser_->line;
+        bytes = bytes.sliced(length);
+    }
+}
+
+void CsvRows::finish()
+{
+    csv_fini(&parser_->csv, Parser::cellDone, Parser::rowDone, parser_.get());
+    handOut();
+}
+
+void forEachCsvRow(ByteStream &stream, char delimiter, const CsvRowHandler &handler)
+{
+    CsvRows rows(delimiter, handler);
+    QByteArray piece;
+    while (stream.next(piece))
+        rows.feed(piece);
+    rows.finish();
+}
+
+QList<CsvRow> firstCsvRows(QByteArrayView text, char delimiter, qsizetype maxRows, bool whole)
+{
+    if (!whole) {
+        const qsizetype lastEnd = text.lastIndexOf('\n');
+        text = text.first(lastEnd < 0 ? 0 : lastEnd + 1);
+    }
+    QList<CsvRow> found;
+    struct Enough {};
+    try {
+        CsvRows rows(delimiter, [&](const CsvRow &row) {
+            found.append(row);
+            if (found.size() >= maxRows)
+                throw Enough{};
+        });
+        rows.feed(text);
+        rows.finish();
+    } catch (const Enough &) {
+    } catch (const ImportError &) {
+    }
+    return found;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class ByteStream;
+
+// One row of a CSV file: its cells without quotes, and the line it starts on.
+struct CsvRow {
+    QList<QByteArray> cells;
+    qint64 line = 0;
+    // More cells than any export has; only the first ones are kept.
+    bool tooManyCells = false;
+
+    QByteArray cell(qsizetype i) const { return i < cells.size() ? cells[i] : QByteArray(); }
+};
+
+using CsvRowHandler = std::function<void(const CsvRow &)>;
+
+// Splits CSV text into rows with Debian's libcsv: quoted cells may hold the
+// delimiter, quotes and line ends; blanks around unquoted cells are dropped;
+// empty lines are skipped. A cell longer than maxCellSize is an error.
+class CsvRows {
+public:
+    static constexpr qsizetype maxCells = 64;
+    static constexpr size_t maxCellSize = 1024 * 1024;
+
+    CsvRows(char delimiter, CsvRowHandler handler);
+    ~CsvRows();
+    CsvRows(const CsvRows &) = delete;
+    CsvRows &operator=(const CsvRows &) = delete;
+
+    // Throws ImportError (with the line) when a cell is too long.
+    void feed(QByteArrayView bytes);
+    // Ends the text: a last row without a line end is handed out now.
+    void finish();
+
+    struct Parser;
+
+private:
+    void feedLine(QByteArrayView bytes);
+    void handOut();
+
+    std::unique_ptr<Parser> parser_;
+};
+
+// Every row of the stream, in order.
+void forEachCsvRow(ByteStream &stream, char delimiter, const CsvRowHandler &handler);
+
+// The complete rows at the start of a text, at most maxRows of them (a row
+// cut off by the text's end is left out unless the text is whole).
+QList<CsvRow> firstCsvRows(QByteArrayView text, char delimiter, qsizetype maxRows, bool whole);

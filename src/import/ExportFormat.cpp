@@ -1,0 +1,164 @@
+#include "ExportFormat.h"
+
+#include "CsvRows.h"
+#include "ExportTime.h"
+#include "GlucoseValue.h"
+#include "JsonEntries.h"
+
+#include <QFile>
+#include <QJsonObject>
+
+namespace {
+
+constexpr qsizetype rowsLooked(4);
+
+bool mentions(const QByteArray &cell, const char *text)
+{
+    return cell.toLower().contains(text);
+}
+
+bool isDigits(QByteArrayView text, qsizetype min, qsizetype max)
+{
+    if (text.size() < min || text.size() > max)
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// Sensor cloud CSV: a line or two about the report, then a header of 19
+// columns whose historic, scan and strip columns name the unit (in whatever
+// language the rest of the header is in).
+std::optional<qsizetype> libreViewHeaderRows(const QList<CsvRow> &rows)
+{
+    for (qsizetype h = 1; h <= 2 && h < rows.size(); ++h) {
+        const CsvRow &header = rows[h];
+        if (header.cells.size() == 19 && unitNamedIn(header.cells[4]) &&
+            unitNamedIn(header.cells[5]) && unitNamedIn(header.cells[14]))
+            return h + 1;
+    }
+    return std::nullopt;
+}
+
+// Clarity CSV: 13 or 14 columns, the timestamp's pattern in the second
+// header cell and the unit in the eighth.
+bool isDexcomHeader(const CsvRow &header)
+{
+    const qsizetype n = header.cells.size();
+    return (n == 13 || n == 14) && unitNamedIn(header.cells[7]) &&
+           mentions(header.cells[1], "hh:mm");
+}
+
+// Nightscout's CSV: no header; the ISO time, the time in milliseconds, the value.
+bool isNightscoutRow(const CsvRow &row)
+{
+    return row.cells.size() >= 3 && looksLikeIsoTime(row.cells[0]) &&
+           isDigits(row.cells[1], 10, 13);
+}
+
+bool isXDripHeader(const CsvRow &header)
+{
+    return header.cells.size() == 7 && header.cells[0].toUpper() == "DAY" &&
+           header.cells[2].toUpper() == "UDT_CGMS" && header.cells[3].toUpper() == "BG_LEVEL";
+}
+
+bool isTwoColumnHeader(const CsvRow &header)
+{
+    return header.cells.size() == 2 && unitNamedIn(header.cells[1]) &&
+           !looksLikeIsoTime(header.cells[0]);
+}
+
+std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole, char delimiter)
+{
+    const QList<CsvRow> rows = firstCsvRows(head, delimiter, rowsLooked, whole);
+    if (rows.isEmpty())
+        return std::nullopt;
+    if (delimiter == ';' && isXDripHeader(rows[0]))
+        return DetectedExport{ExportFormat::XDrip, delimiter, 1};
+    if (const auto headerRows = libreViewHeaderRows(rows))
+        return DetectedExport{ExportFormat::LibreView, delimiter, *headerRows};
+    if (delimiter != ';' && isDexcomHeader(rows[0]))
+        return DetectedExport{ExportFormat::DexcomClarity, delimiter, 1};
+    if (delimiter != ';' && isNightscoutRow(rows[0]))
+        return DetectedExport{ExportFormat::NightscoutText, delimiter, 0};
+    if (isTwoColumnHeader(rows[0]))
+        return DetectedExport{ExportFormat::TwoColumn, delimiter, 1};
+    return std::nullopt;
+}
+
+std::optional<DetectedExport> detectJson(QByteArrayView head, bool whole)
+{
+    const std::optional<QJsonObject> first = firstJsonEntry(head);
+    if (!first) {
+        // An empty array holds no readings; which service wrote it does not matter.
+        if (whole && QByteArray(head.toByteArray()).simplified().replace(' ', "") == "[]")
+            return DetectedExport{ExportFormat::NightscoutJson, ',', 0};
+        return std::nullopt;
+    }
+    if (first->value(QLatin1String("time")).isString() && first->contains(QLatin1String("type")))
+        return DetectedExport{ExportFormat::TidepoolJson, ',', 0};
+    if (first->contains(QLatin1String("date")) || first->contains(QLatin1String("sgv")) ||
+        first->contains(QLatin1String("mbg")) || first->contains(QLatin1String("dateString")))
+        return DetectedExport{ExportFormat::NightscoutJson, ',', 0};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<DetectedExport> detectExport(QByteArrayView head, bool whole)
+{
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head = head.sliced(3);
+    if (head.size() > detectionSize)
+        head = head.first(detectionSize);
+    if (startsJsonArray(head))
+        return detectJson(head, whole);
+    for (const char delimiter : {';', ',', '\t'}) {
+        if (const auto found = detectCsv(head, whole, delimiter))
+            return found;
+    }
+    return std::nullopt;
+}
+
+QString exportFormatName(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::LibreView:
+        return QStringLiteral("LibreView CSV");
+    case ExportFormat::DexcomClarity:
+        return QStringLiteral("Dexcom Clarity CSV");
+    case ExportFormat::NightscoutJson:
+        return QStringLiteral("Nightscout entries JSON");
+    case ExportFormat::NightscoutText:
+        return QStringLiteral("Nightscout entries CSV/TSV");
+    case ExportFormat::TidepoolJson:
+        return QStringLiteral("Tidepool JSON");
+    case ExportFormat::XDrip:
+        return QStringLiteral("xDrip+ CSV (SiDiary)");
+    case ExportFormat::TwoColumn:
+        return QStringLiteral("two-column CSV (time, value)");
+    }
+    return {};
+}
+
+QString knownExportFormats()
+{
+    QStringList names;
+    for (const ExportFormat format :
+         {ExportFormat::LibreView, ExportFormat::DexcomClarity, ExportFormat::NightscoutJson,
+          ExportFormat::NightscoutText, ExportFormat::TidepoolJson, ExportFormat::XDrip,
+          ExportFormat::TwoColumn})
+        names << exportFormatName(format);
+    return names.join(QStringLiteral(", "));
+}
+
+bool isKnownExportFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(detectionSize + 3);
+    return detectExport(head, file.atEnd()).has_value();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+enum class ExportFormat {
+    LibreView,      // sensor cloud CSV, personal or clinic report
+    DexcomClarity,  // Clarity CSV, comma or tab
+    NightscoutJson, // Nightscout entries, JSON array
+    NightscoutText, // Nightscout entries, CSV / TSV / TXT without header
+    TidepoolJson,   // Tidepool JSON export
+    XDrip,          // xDrip+ CSV in the SiDiary layout
+    TwoColumn,      // a unit header, then time and value
+};
+
+struct DetectedExport {
+    ExportFormat format = ExportFormat::TwoColumn;
+    char delimiter = ',';
+    qsizetype headerRows = 0; // rows before the readings (LibreView: 2 or 3)
+};
+
+// How many bytes from the start decide the format.
+inline constexpr qsizetype detectionSize = 64 * 1024;
+
+// Recognises an export by its first bytes (a byte-order mark dropped), never
+// by its file name. whole is true when head is the whole file.
+std::optional<DetectedExport> detectExport(QByteArrayView head, bool whole);
+
+// The format's name as the messages show it.
+QString exportFormatName(ExportFormat format);
+// The formats tovik reads, for the message about a file it does not know.
+QString knownExportFormats();
+
+// True when the file's content is an export tovik reads; false for a file
+// that cannot be read or is of no known format.
+bool isKnownExportFile(const QString &fileName);

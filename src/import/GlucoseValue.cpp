@@ -1,0 +1,121 @@
+#include "GlucoseValue.h"
+
+#include <QByteArray>
+
+namespace {
+
+// Digits past the ninth decimal cannot move a rounding to tenths: every
+// exact half (k + 0,5 tenths, in either unit) has fewer decimals than that.
+constexpr int maxDecimals = 9;
+constexpr int maxWholeDigits = 9;
+constexpr qint64 milligramsPerTenThousandthMmol = 180156; // 18.0156 mg/dL per mmol/L
+
+struct Decimal {
+    qint64 digits = 0; // the number times 10^scale
+    int scale = 0;
+    bool huge = false; // more whole digits than any reading has
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+std::optional<Decimal> parseDecimal(QByteArrayView text)
+{
+    text = trimmed(text);
+    if (text.startsWith('+'))
+        text = text.sliced(1);
+    Decimal d;
+    int whole = 0;
+    bool point = false;
+    bool anyDigit = false;
+    for (const char c : text) {
+        if ((c == '.' || c == ',') && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (!point && (whole > 0 || c != '0') && ++whole > maxWholeDigits)
+                d.huge = true;
+            if (d.huge || (point && d.scale == maxDecimals))
+                continue;
+            d.digits = d.digits * 10 + (c - '0');
+            d.scale += point ? 1 : 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    return d;
+}
+
+qint64 pow10(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// numerator / denominator, both positive, rounded half away from zero.
+qint64 roundedQuotient(__int128 numerator, __int128 denominator)
+{
+    return static_cast<qint64>((2 * numerator + denominator) / (2 * denominator));
+}
+
+bool isWord(QByteArrayView text, const char *word)
+{
+    return QByteArray(trimmed(text).toByteArray()).toLower() == QByteArray(word);
+}
+
+} // namespace
+
+std::optional<GlucoseUnit> unitNamedIn(QByteArrayView text)
+{
+    const QByteArray lower = text.toByteArray().toLower();
+    if (lower.contains("mmol/l"))
+        return GlucoseUnit::MmolPerLitre;
+    if (lower.contains("mg/dl"))
+        return GlucoseUnit::MgPerDecilitre;
+    return std::nullopt;
+}
+
+std::optional<GlucoseValue> glucoseFromText(QByteArrayView text, GlucoseUnit unit)
+{
+    const std::optional<Decimal> d = parseDecimal(text);
+    if (!d)
+        return std::nullopt;
+    if (d->huge)
+        return highValue;
+    const __int128 scale = pow10(d->scale);
+    if (unit == GlucoseUnit::MgPerDecilitre) {
+        if (d->digits > 400 * scale)
+            return highValue;
+        const __int128 tenThousandths = __int128(d->digits) * 100000;
+        return GlucoseValue{
+            qint32(roundedQuotient(tenThousandths, milligramsPerTenThousandthMmol * scale))};
+    }
+    const qint64 tenths = roundedQuotient(__int128(d->digits) * 10, scale);
+    if (tenths > highValue.tenths)
+        return highValue;
+    return GlucoseValue{qint32(tenths)};
+}
+
+std::optional<GlucoseValue> glucoseFromCell(QByteArrayView text, GlucoseUnit unit)
+{
+    if (isWord(text, "low"))
+        return lowValue;
+    if (isWord(text, "high"))
+        return highValue;
+    return glucoseFromText(text, unit);
+}

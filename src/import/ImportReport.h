@@ -1,0 +1,10 @@
+#pragma once
+
+#include "DaySplit.h"
+
+#include <QString>
+
+// The lines an import prints, in Swedish like the window:
+// "2024-03-01.tab  96 avläsningar" for each day written, and a summary.
+QString dayReportLine(const DayReadings &day);
+QString summaryReportLine(const ImportCounts &counts);

@@ -1,0 +1,47 @@
+#include "ReaderSupport.h"
+
+QString quoted(QByteArrayView text)
+{
+    constexpr qsizetype shown = 40;
+    const QString cut = QString::fromUtf8(text.first(std::min(text.size(), shown)));
+    return QStringLiteral("\"%1%2\"")
+        .arg(cut, text.size() > shown ? QStringLiteral("…") : QString());
+}
+
+void requireCells(const CsvRow &row, qsizetype count)
+{
+    const qsizetype n = row.tooManyCells ? CsvRows::maxCells : row.cells.size();
+    if (n < count)
+        throw ImportError(
+            QStringLiteral("the row is cut short: %1 of %2 columns").arg(n).arg(count), row.line);
+    if (n > count)
+        throw ImportError(QStringLiteral("the row has %1 columns, the header %2").arg(n).arg(count),
+                          row.line);
+}
+
+GlucoseValue valueOfCell(QByteArrayView cell, GlucoseUnit unit, qint64 line)
+{
+    if (const auto value = glucoseFromCell(cell, unit))
+        return *value;
+    throw ImportError(
+        QStringLiteral("%1 is not a reading: a number was expected").arg(quoted(cell)), line);
+}
+
+std::optional<GlucoseValue> sensorValue(QByteArrayView text, qint64 line)
+{
+    const GlucoseValue value = valueOfCell(text, GlucoseUnit::MgPerDecilitre, line);
+    bool isNumber = false;
+    const double mg =
+        QByteArray(text.toByteArray()).trimmed().replace(',', '.').toDouble(&isNumber);
+    if (isNumber && mg == 39)
+        return lowValue;
+    // Below 39 the number is a code for a sensor error (warming up, no signal).
+    if (isNumber && mg < 39)
+        return std::nullopt;
+    return value;
+}
+
+bool isBlankCell(QByteArrayView cell)
+{
+    return QByteArray(cell.toByteArray()).trimmed().isEmpty();
+}

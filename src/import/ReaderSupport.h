@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CsvRows.h"
+#include "ExportReadings.h"
+#include "GlucoseValue.h"
+#include "ImportError.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// A cell's text as a message quotes it: cut short, so a huge cell cannot
+// flood the message.
+QString quoted(QByteArrayView text);
+
+// Every reader needs the rows of its table to be whole: a row cut short (the
+// last one of a file that was not copied to its end) or one with a stray
+// delimiter would put values in the wrong columns.
+void requireCells(const CsvRow &row, qsizetype count);
+
+// The value of a cell (a number, or Low or High); throws ImportError naming
+// the text when it is none.
+GlucoseValue valueOfCell(QByteArrayView cell, GlucoseUnit unit, qint64 line);
+
+// A reading from an export in mg/dL whose sensor writes 39 for a value below
+// its range and smaller numbers as error codes, which are no readings.
+std::optional<GlucoseValue> sensorValue(QByteArrayView text, qint64 line);
+
+bool isBlankCell(QByteArrayView cell);

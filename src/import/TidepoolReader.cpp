@@ -1,0 +1,43 @@
+// Tidepool's JSON export: an array of objects of many types; "cbg" (sensor)
+// and "smbg" (meter) are readings, with "value", "units" and "time" in UTC.
+#include "ByteStream.h"
+#include "ExportReaders.h"
+#include "ExportTime.h"
+#include "JsonEntries.h"
+#include "ReaderSupport.h"
+
+#include <QJsonObject>
+#include <QLocale>
+
+namespace {
+
+void takeEntry(const QJsonObject &entry, qint64 line, ExportReadings &out)
+{
+    const QString type = entry.value(QLatin1String("type")).toString();
+    if (type != QLatin1String("cbg") && type != QLatin1String("smbg"))
+        return;
+    const auto unit = unitNamedIn(entry.value(QLatin1String("units")).toString().toUtf8());
+    if (!unit)
+        throw ImportError(QStringLiteral("a reading without \"units\" (mmol/L or mg/dL)"), line);
+    const QJsonValue value = entry.value(QLatin1String("value"));
+    const QByteArray text =
+        value.isDouble() ? QByteArray::number(value.toDouble(), 'f', QLocale::FloatingPointShortest)
+                         : value.toString().toUtf8();
+    try {
+        const IsoTime time =
+            isoTimeFromText(entry.value(QLatin1String("time")).toString().toUtf8());
+        out.readings.append({time.seconds, valueOfCell(text, *unit, line), true});
+    } catch (const ImportError &e) {
+        throw ImportError(e.message(), line);
+    }
+}
+
+} // namespace
+
+ExportReadings readTidepoolJson(ByteStream &stream)
+{
+    ExportReadings out;
+    forEachJsonEntry(stream,
+                     [&](const QJsonObject &entry, qint64 line) { takeEntry(entry, line, out); });
+    return out;
+}

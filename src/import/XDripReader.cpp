@@ -1,0 +1,61 @@
+// xDrip+'s CSV in the SiDiary layout: DAY;TIME;UDT_CGMS;BG_LEVEL;CH_GR;BOLUS;REMARK,
+// the date as dd.MM.yyyy and the time as HH:mm on the wall clock, the
+// sensor's value in UDT_CGMS and the meter's in BG_LEVEL, both mg/dL. The
+// rows are not in time order.
+#include "ByteStream.h"
+#include "ExportReaders.h"
+#include "ExportTime.h"
+#include "ReaderSupport.h"
+
+namespace {
+
+constexpr qsizetype columns = 7;
+
+qint64 rowSeconds(const CsvRow &row)
+{
+    const auto d = numericDateFromText(row.cells[0]);
+    const auto secondOfDay = secondOfDayFromText(row.cells[1]);
+    if (!d || d->yearFirst || !secondOfDay)
+        throw ImportError(QStringLiteral("%1 %2 is not a date and time")
+                              .arg(quoted(row.cells[0]), quoted(row.cells[1])),
+                          row.line);
+    const QDate date(d->third, d->second, d->first);
+    if (!date.isValid())
+        throw ImportError(
+            QStringLiteral("%1 is a date that does not exist").arg(quoted(row.cells[0])), row.line);
+    try {
+        requireYearInRange(date, row.cells[0]);
+    } catch (const ImportError &e) {
+        throw ImportError(e.message(), row.line);
+    }
+    return secondsSinceEpoch(date, *secondOfDay);
+}
+
+void takeRow(const CsvRow &row, ExportReadings &out)
+{
+    requireCells(row, columns);
+    const bool sensor = !isBlankCell(row.cells[2]);
+    const bool meter = !isBlankCell(row.cells[3]);
+    if (!sensor && !meter)
+        return;
+    const qint64 seconds = rowSeconds(row);
+    for (const qsizetype column : {2, 3}) {
+        if (!isBlankCell(row.cells[column]))
+            out.readings.append(
+                {seconds, valueOfCell(row.cells[column], GlucoseUnit::MgPerDecilitre, row.line),
+                 false});
+    }
+}
+
+} // namespace
+
+ExportReadings readXDrip(ByteStream &stream, const DetectedExport &found)
+{
+    ExportReadings out;
+    bool header = true;
+    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) {
+        if (!std::exchange(header, false))
+            takeRow(row, out);
+    });
+    return out;
+}

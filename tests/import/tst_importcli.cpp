@@ -1,0 +1,186 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QString fixture(const QString &name)
+{
+    return QDir(QStringLiteral(TOVIK_IMPORT_FIXTURES)).filePath(name);
+}
+
+Run runImport(const QStringList &arguments, const QString &workingDir = {})
+{
+    QProcess p;
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    p.start(QStringLiteral(TOVIK_IMPORT), arguments);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class tst_ImportCli : public QObject {
+    Q_OBJECT
+private slots:
+    void writesOneTablePerDayAndSaysSo();
+    void writesIntoTheCurrentFolderByDefault();
+    void existingTablesStopEverythingWithoutForce();
+    void forceReplacesThem();
+    void aBadExportWritesNothing_data();
+    void aBadExportWritesNothing();
+    void usageErrors_data();
+    void usageErrors();
+    void helpAndVersion();
+};
+
+void tst_ImportCli::writesOneTablePerDayAndSaysSo()
+{
+    QTemporaryDir dir;
+    const Run run =
+        runImport({"-d", dir.path(), "--tz", "Europe/Stockholm", "--name", "Anna B", "--id",
+                   "19121212-1212", fixture("libreview-mmol.csv"), fixture("dexcom-clarity.csv")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("2024-03-01.tab  10 avläsningar\n"
+                                     "2024-03-02.tab  1 avläsning\n"
+                                     "2 dagar, 11 avläsningar, 1 Low, 2 High, 1 dubblett "
+                                     "borttagen, 1 glapp\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             QStringList({"2024-03-01.tab", "2024-03-02.tab"}));
+    QCOMPARE(contents(dir.filePath("2024-03-02.tab")),
+             QByteArray("Namn: Anna B\nPersonnummer: 19121212-1212\nDatum: 2024-03-02\n"
+                        "06.00   5,1\n"));
+}
+
+void tst_ImportCli::writesIntoTheCurrentFolderByDefault()
+{
+    QTemporaryDir dir;
+    const Run run = runImport({"--tz", "UTC", fixture("xdrip-sidiary.csv")}, dir.path());
+    QCOMPARE(run.status, 0);
+    QVERIFY(QFile::exists(dir.filePath("2024-03-01.tab")));
+}
+
+void tst_ImportCli::existingTablesStopEverythingWithoutForce()
+{
+    QTemporaryDir dir;
+    write(dir.filePath("2024-03-02.tab"), "mine\n");
+    const Run run =
+        runImport({"-d", dir.path(), "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, dir.filePath("2024-03-02.tab") +
+                          ": exists already\n"
+                          "tovik-import: nothing written; --force replaces these tables\n");
+    // Not even the day that had no table yet.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024-03-02.tab"}));
+    QCOMPARE(contents(dir.filePath("2024-03-02.tab")), QByteArray("mine\n"));
+}
+
+void tst_ImportCli::forceReplacesThem()
+{
+    QTemporaryDir dir;
+    write(dir.filePath("2024-03-02.tab"), "mine\n");
+    const Run run = runImport(
+        {"--force", "-d", dir.path(), "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
+    QCOMPARE(run.status, 0);
+    QVERIFY(contents(dir.filePath("2024-03-02.tab")).endsWith("06.00   5,1\n"));
+    QVERIFY(QFile::exists(dir.filePath("2024-03-01.tab")));
+}
+
+void tst_ImportCli::aBadExportWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("exports");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a bad row in the second export")
+        << QStringList{"libreview-mmol.csv", "not-a-number.csv"}
+        << "not-a-number.csv:3: \"five\" is not a reading: a number was expected";
+    QTest::newRow("an unknown format")
+        << QStringList{"unknown-format.txt"}
+        << "unknown-format.txt: not an export that tovik knows; it reads LibreView CSV, Dexcom "
+           "Clarity CSV, Nightscout entries JSON, Nightscout entries CSV/TSV, Tidepool JSON, "
+           "xDrip+ CSV (SiDiary), two-column CSV (time, value)";
+    QTest::newRow("dates that need the option")
+        << QStringList{"libreview-undecided.csv"}
+        << "libreview-undecided.csv: no date tells whether the dates are day-month-year or "
+           "month-day-year; give --date-order dmy or --date-order mdy";
+}
+
+void tst_ImportCli::aBadExportWritesNothing()
+{
+    QFETCH(QStringList, exports);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QStringList arguments{"-d", dir.path()};
+    for (const QString &e : exports)
+        arguments << fixture(e);
+    const Run run = runImport(arguments);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err,
+             fixture(message.section(':', 0, 0)) + message.mid(message.indexOf(':')) + '\n');
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void tst_ImportCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("no export") << QStringList{"-d", "."} << "tovik-import: no export given";
+    QTest::newRow("an unknown option")
+        << QStringList{"--colour", "x.csv"} << "tovik-import: unknown option --colour";
+    QTest::newRow("a date order that is neither") << QStringList{"--date-order", "ymd", "x.csv"}
+                                                  << "tovik-import: --date-order is dmy or mdy, "
+                                                     "not ymd";
+    QTest::newRow("a zone that does not exist")
+        << QStringList{"--tz", "Europe/Atlantis", "x.csv"}
+        << "tovik-import: --tz Europe/Atlantis is no time zone this system knows (such as "
+           "Europe/Stockholm)";
+    QTest::newRow("an option without its value")
+        << QStringList{"x.csv", "--name"} << "tovik-import: --name needs a value";
+}
+
+void tst_ImportCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstLine);
+    const Run run = runImport(arguments);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err.section('\n', 0, 0), firstLine);
+    QVERIFY(run.err.contains("Usage: tovik-import"));
+}
+
+void tst_ImportCli::helpAndVersion()
+{
+    const Run help = runImport({"--help"});
+    QCOMPARE(help.status, 0);
+    QVERIFY(help.out.startsWith("Usage: tovik-import [-d DIR]"));
+    const Run version = runImport({"--version"});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QStringLiteral("tovik-import " TOVIK_VERSION "\n"));
+}
+
+QTEST_GUILESS_MAIN(tst_ImportCli)
+#include "tst_importcli.moc"
