@@ -65,18 +65,30 @@ void TableFile::openDescriptor(int fd)
     lineNumber_ = 0;
 }
 
+void TableFile::openBytes(const QByteArray &bytes)
+{
+    close();
+    buffer_ = bytes;
+    end_ = bytes.size();
+    inMemory_ = true;
+    lineNumber_ = 0;
+}
+
 void TableFile::close()
 {
     if (fd_ >= 0 && ownsFd_)
         ::close(fd_);
     fd_ = -1;
     ownsFd_ = false;
+    inMemory_ = false;
     buffer_ = QByteArray();
     pos_ = end_ = 0;
 }
 
 bool TableFile::fill()
 {
+    if (inMemory_)
+        return false;
     if (buffer_.size() != readChunk)
         buffer_.resize(readChunk);
     for (;;) {

@@ -17,8 +17,11 @@ public:
     void open(const QString &fileName);
     // Reads an already open descriptor (standard input, say); does not close it.
     void openDescriptor(int fd);
+    // Reads a table held in memory, such as one made from an export, as if
+    // it were a file.
+    void openBytes(const QByteArray &bytes);
     void close();
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_ >= 0 || inMemory_; }
 
     // True when no byte is left or the next byte is SUB.
     bool atEnd();
@@ -34,6 +37,7 @@ private:
 
     int fd_ = -1;
     bool ownsFd_ = false;
+    bool inMemory_ = false; // the whole table is in buffer_
     QByteArray buffer_;
     qsizetype pos_ = 0;
     qsizetype end_ = 0;

@@ -1,6 +1,6 @@
 #include "ImportCommandLine.h"
 
-#include <QTimeZone>
+#include "ImportArguments.h"
 
 namespace {
 
@@ -12,46 +12,21 @@ ParsedImportCommand usageError(const QString &why)
 // A step of reading the command line: empty to go on, or the outcome that ends it.
 using Step = std::optional<ParsedImportCommand>;
 
-Step takeDateOrder(ImportCommand &c, const QString &value)
-{
-    if (value == QLatin1String("dmy"))
-        c.options.dateOrder = DateOrder::DayMonth;
-    else if (value == QLatin1String("mdy"))
-        c.options.dateOrder = DateOrder::MonthDay;
-    else
-        return usageError(QStringLiteral("--date-order is dmy or mdy, not %1").arg(value));
-    return std::nullopt;
-}
-
-Step takeZone(ImportCommand &c, const QString &value)
-{
-    c.options.timeZone = value.toUtf8();
-    if (!QTimeZone(c.options.timeZone).isValid())
-        return usageError(
-            QStringLiteral("--tz %1 is no time zone this system knows (such as Europe/Stockholm)")
-                .arg(value));
-    return std::nullopt;
-}
-
 Step takeValued(ImportCommand &c, const QString &option, const QString &value)
 {
-    if (option == QLatin1String("-d") || option == QLatin1String("--dir"))
+    if (option == QLatin1String("-d") || option == QLatin1String("--dir")) {
         c.folder = value;
-    else if (option == QLatin1String("--name"))
-        c.options.name = value;
-    else if (option == QLatin1String("--id"))
-        c.options.identity = value;
-    else if (option == QLatin1String("--tz"))
-        return takeZone(c, value);
-    else if (option == QLatin1String("--date-order"))
-        return takeDateOrder(c, value);
+        return std::nullopt;
+    }
+    if (const auto refused = takeImportOption(c.options, option, value))
+        return usageError(*refused);
     return std::nullopt;
 }
 
 bool takesValue(const QString &option)
 {
-    static const QStringList valued = {"-d", "--dir", "--name", "--id", "--tz", "--date-order"};
-    return valued.contains(option);
+    return option == QLatin1String("-d") || option == QLatin1String("--dir") ||
+           isImportOption(option);
 }
 
 Step takeOption(ImportCommand &c, const QStringList &args, qsizetype &i)

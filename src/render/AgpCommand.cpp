@@ -19,22 +19,20 @@ void print(FILE *stream, const QString &text)
 }
 
 // The days of all inputs, each with a date, those outside --from and --to left out,
-// in date order (days of one date in the order of the inputs).
+// in date order (days of one date in the order they were read).
 QList<InputDay> daysToProfile(const RenderOptions &o)
 {
     QList<InputDay> days;
-    for (const QString &input : o.tables) {
-        for (InputDay &day : readInput(input)) {
-            if (!day.readings.date.isValid())
-                throw InputError(QStringLiteral("%1: no date: give the table a line such as "
-                                                "«Datum: 2024-03-01» or a name such as "
-                                                "2024-03-01.tab")
-                                     .arg(day.source)
-                                     .toStdString());
-            const QDate date = day.readings.date;
-            if ((!o.from.isValid() || date >= o.from) && (!o.to.isValid() || date <= o.to))
-                days.append(std::move(day));
-        }
+    for (InputDay &day : readInputs(o.tables, o.exports)) {
+        if (!day.readings.date.isValid())
+            throw InputError(QStringLiteral("%1: no date: give the table a line such as "
+                                            "«Datum: 2024-03-01» or a name such as "
+                                            "2024-03-01.tab")
+                                 .arg(day.source)
+                                 .toStdString());
+        const QDate date = day.readings.date;
+        if ((!o.from.isValid() || date >= o.from) && (!o.to.isValid() || date <= o.to))
+            days.append(std::move(day));
     }
     std::stable_sort(days.begin(), days.end(), [](const InputDay &a, const InputDay &b) {
         return a.readings.date < b.readings.date;

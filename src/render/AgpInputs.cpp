@@ -2,7 +2,11 @@
 
 #include "ChartBackground.h"
 #include "DayTableReading.h"
+#include "DayTableText.h"
+#include "ExportFormat.h"
 #include "FileExists.h"
+#include "Import.h"
+#include "ImportError.h"
 #include "Plotter.h"
 
 namespace {
@@ -14,17 +18,31 @@ namespace {
         QStringLiteral("%1: %2").arg(where, QString::fromUtf8(error.what())).toStdString());
 }
 
-QImage tableChart(const QString &fileName)
+// A fresh built-in chart with one table plotted on it; open opens the table
+// in unit.INFIL.
+QImage plottedChart(Btovik &unit, const std::function<void()> &open)
 {
     ChartPicture picture;
     picture.setBitmap(drawChartBackground());
+    plotTable(unit, picture, open);
+    return picture.image();
+}
+
+QImage tableChart(const QString &fileName)
+{
     Btovik unit;
     try {
-        plotTable(unit, picture, [&] { unit.INFIL.open(fileName); });
+        return plottedChart(unit, [&] { unit.INFIL.open(fileName); });
     } catch (const TovikError &e) {
         failInput(fileName, unit.INFIL.lineNumber(), e);
     }
-    return picture.image();
+}
+
+// The chart of a day table made in memory, as tovik-import would write it.
+QImage madeTableChart(const QByteArray &table)
+{
+    Btovik unit;
+    return plottedChart(unit, [&] { unit.INFIL.openBytes(table); });
 }
 
 InputDay dayTableInput(const QString &fileName)
@@ -41,11 +59,34 @@ InputDay dayTableInput(const QString &fileName)
     }
 }
 
+QList<InputDay> exportInputs(const QStringList &exports, const ImportOptions &options)
+{
+    QList<InputDay> days;
+    try {
+        for (DayReadings &day : readExportDays(exports, options)) {
+            QByteArray table = dayTableText(day);
+            days.append({std::move(day), exports.join(QStringLiteral(", ")),
+                         [table] { return madeTableChart(table); }});
+        }
+    } catch (const ImportError &e) {
+        throw InputError(e.what()); // it names the file and line already
+    }
+    return days;
+}
+
 } // namespace
 
-QList<InputDay> readInput(const QString &fileName)
+QList<InputDay> readInputs(const QStringList &fileNames, const ImportOptions &exportOptions)
 {
-    // Exports of sensors and meters are told apart here, once their readers
-    // are in: `if (isExport(fileName)) return the days of the export;`.
-    return {dayTableInput(fileName)};
+    QList<InputDay> days;
+    QStringList exports;
+    for (const QString &fileName : fileNames) {
+        if (isKnownExportFile(fileName))
+            exports << fileName;
+        else
+            days.append(dayTableInput(fileName));
+    }
+    if (!exports.isEmpty())
+        days.append(exportInputs(exports, exportOptions));
+    return days;
 }

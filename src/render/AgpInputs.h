@@ -3,6 +3,7 @@
 #include "ChartPicture.h"
 #include "DayReadings.h"
 #include "Errors.h"
+#include "ImportOptions.h"
 
 #include <QList>
 #include <QString>
@@ -18,12 +19,14 @@ public:
 // One day an INPUT holds.
 struct InputDay {
     DayReadings readings;
-    QString source; // the file it came from
+    QString source; // the file it came from, or the exports it was merged from
     // Draws the day's own chart on a fresh built-in chart, as tovik-render
     // draws that day's table alone.
     std::function<QImage()> chart;
 };
 
-// The days one INPUT holds. This is the one place that tells a day table from
-// an export of many days.
-QList<InputDay> readInput(const QString &fileName);
+// The days the INPUTs hold, each INPUT told by its content: a day table is
+// one day; the exports of sensors, meters and services are read together
+// (merged, duplicates dropped) through the import reader, as tovik-import
+// would make their day tables, with nothing written.
+QList<InputDay> readInputs(const QStringList &fileNames, const ImportOptions &exportOptions);

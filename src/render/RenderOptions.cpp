@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "ImportArguments.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -76,11 +78,26 @@ Step takeAgpOption(RenderOptions &o, const QStringList &args, qsizetype &i)
     return std::nullopt;
 }
 
+// How the exports among the --agp inputs are read: --name, --id, --tz, --date-order.
+Step takeExportOption(RenderOptions &o, const QStringList &args, qsizetype &i)
+{
+    const QString option = args[i];
+    const auto value = valueOf(args, i);
+    if (!value || value->isEmpty())
+        return usageError(QStringLiteral("%1 needs a value").arg(option));
+    if (const auto refused = takeImportOption(o.exports, option, *value))
+        return usageError(*refused);
+    return std::nullopt;
+}
+
 // What --agp cannot go with, and the options that need it.
 Step agpUsageError(const RenderOptions &o)
 {
     if (!o.agp && (o.metrics || o.from.isValid() || o.to.isValid()))
         return usageError(QStringLiteral("--metrics, --from and --to go with --agp"));
+    if (!o.agp && importOptionsGiven(o.exports))
+        return usageError(QStringLiteral("--name, --id, --tz and --date-order go with --agp: "
+                                         "they say how exports are read"));
     if (!o.agp)
         return std::nullopt;
     if (o.start != RenderOptions::Start::Chart)
@@ -115,6 +132,8 @@ Step takeOption(RenderOptions &o, const QStringList &args, qsizetype &i)
         return takeOutput(o, args, i);
     if (isAgpOption(a))
         return takeAgpOption(o, args, i);
+    if (isImportOption(a))
+        return takeExportOption(o, args, i);
     return usageError(QStringLiteral("unknown option %1").arg(a));
 }
 
@@ -141,7 +160,8 @@ QString usageText()
 {
     return QStringLiteral(
         "Usage: tovik-render [--background FILE | --blank] [-o OUT] [--stats] TABLE...\n"
-        "       tovik-render --agp [--from DATE] [--to DATE] [--metrics] [-o OUT] INPUT...\n"
+        "       tovik-render --agp [--from DATE] [--to DATE] [--metrics] [--name TEXT]\n"
+        "                    [--id TEXT] [--tz ZONE] [--date-order dmy|mdy] [-o OUT] INPUT...\n"
         "Plots the tables, in order, into one day chart and writes it to OUT\n"
         "(a picture in the format its extension names, or an A4 report for .pdf),\n"
         "or as PNG to standard output. '-' reads a table from standard input.\n"
@@ -155,6 +175,12 @@ QString usageText()
         "                     with the metrics and each day's chart\n"
         "  --from, --to DATE  with --agp: only the days from or to DATE (2024-03-01)\n"
         "  --metrics          with --agp: print the consensus metrics as JSON\n"
+        "  INPUT              with --agp: a day table, or an export of a sensor, meter\n"
+        "                     or service, as tovik-import reads it; exports are merged\n"
+        "  --name, --id TEXT  with --agp: the name and identity number for the exports\n"
+        "  --tz ZONE          with --agp: show the exports' UTC times in this zone\n"
+        "  --date-order dmy|mdy  with --agp: how to read an export's dates such as\n"
+        "                     01-03-2024 when no row of it tells\n"
         "  --help             show this text\n"
         "  --version          show the version\n");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImportOptions.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,8 @@ struct RenderOptions {
     bool metrics = false;
     QDate from;
     QDate to;
+    // How the exports among the --agp inputs are read.
+    ImportOptions exports;
 };
 
 // The outcome of reading the command line: options to render with, or a text

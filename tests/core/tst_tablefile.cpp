@@ -152,6 +152,12 @@ void tst_TableFile::splitting()
     QCOMPARE(read.lines.size(), lines.size());
     QCOMPARE(read.lines, lines);
     QCOMPARE(read.numbers, oneTo(lines.size()));
+
+    // A table made in memory reads exactly as the same bytes in a file.
+    file.openBytes(bytes);
+    const LinesRead fromMemory = readAllLines(file, bytes.size());
+    QCOMPARE(fromMemory.lines, lines);
+    QCOMPARE(fromMemory.numbers, oneTo(lines.size()));
 }
 
 void tst_TableFile::openingAgainStartsAtTheTop()

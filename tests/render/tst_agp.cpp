@@ -82,6 +82,22 @@ QImage rgb(const QString &path)
 // points high. Together 356 of 576 points (61,8 %); mean 22 700 / 356 = 63,8
 // tenths; GMI 3,31 + 0,02392 × 6,376 × 18,0156 = 6,06 and 12,71 + 4,70587 ×
 // 6,376 = 42,72; SD 2,79 (sample), CV 43,7 %; in range 80,3 %, high 19,7 %.
+// Two days of readings every five minutes, in mg/dL, as a two-column export,
+// with a sensor's pause of two hours on the first afternoon.
+QByteArray twoColumnExport()
+{
+    QByteArray csv = "Time,Glucose (mg/dL)\r\n";
+    const QDateTime start(QDate(2024, 3, 1), QTime(6, 0));
+    for (int i = 0; i < 2 * 288; ++i) {
+        const QDateTime t = start.addSecs(i * 300);
+        if (t.date() == QDate(2024, 3, 1) && t.time().hour() >= 13 && t.time().hour() < 15)
+            continue;
+        csv += t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + ',' +
+               QByteArray::number(60 + (i * 37) % 170) + "\r\n";
+    }
+    return csv;
+}
+
 const QByteArray bothDays =
     R"({"from": "2024-03-01", "to": "2024-03-02", "days": 2, "active_percent": 61.8, )"
     R"("mean_mmol": 6.4, "gmi_percent": 6.1, "gmi_mmol_mol": 42.7, "sd_mmol": 2.8, )"
@@ -103,6 +119,9 @@ private slots:
     void modalDayPicture();
     void reportText();
     void reportHoldsThePicturesAsTheyAre();
+    void exportsCountAsTheDayTablesTheyMake();
+    void exportFailures_data();
+    void exportFailures();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -216,6 +235,15 @@ void tst_Agp::usageErrors_data()
     QTest::newRow("--metrics without -o, where the picture takes standard output")
         << QStringList{"--agp", "--metrics", "second.tab"} << "--metrics";
     QTest::newRow("--agp without an input") << QStringList{"--agp", "-o", "x.png"} << "table";
+    QTest::newRow("--tz without --agp")
+        << QStringList{"--tz", "Europe/Stockholm", "second.tab", "-o", "x.png"} << "--agp";
+    QTest::newRow("--tz with a zone that does not exist")
+        << QStringList{"--agp", "--tz", "Europe/Atlantis", "second.tab", "-o", "x.png"} << "--tz";
+    QTest::newRow("--date-order with an order it does not know")
+        << QStringList{"--agp", "--date-order", "ymd", "second.tab", "-o", "x.png"}
+        << "--date-order";
+    QTest::newRow("--name without its text")
+        << QStringList{"--agp", "second.tab", "--name"} << "--name";
 }
 
 void tst_Agp::usageErrors()
@@ -342,6 +370,66 @@ void tst_Agp::reportHoldsThePicturesAsTheyAre()
     QCOMPARE(rgb(path("embedded-001.png")), rgb(path("friday.png")));
     QCOMPARE(rgb(path("embedded-002.png")), rgb(path("saturday.png")));
     QVERIFY(!QFile::exists(path("embedded-003.png")));
+}
+
+// An export counts exactly as the day tables tovik-import makes of it: the
+// same metrics, the same modal day, the same charts in the report; and an
+// export given twice is read once, its duplicates dropped.
+void tst_Agp::exportsCountAsTheDayTablesTheyMake()
+{
+    writeFile(path("export.csv"), twoColumnExport());
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("imported")));
+    const Run imported = run(QStringLiteral(TOVIK_IMPORT),
+                             {"-d", "imported", "--name", "Anna", "export.csv"}, dir_.path());
+    QVERIFY2(imported.status == 0, imported.err.constData());
+    const QStringList tables{"imported/2024-03-01.tab", "imported/2024-03-02.tab"};
+    const Run fromTables = render(QStringList{"--agp", "--metrics", "-o", "tables.pdf"} + tables);
+    const Run fromExport =
+        render({"--agp", "--metrics", "--name", "Anna", "export.csv", "-o", "export.pdf"});
+    const Run twice = render(
+        {"--agp", "--metrics", "--name", "Anna", "export.csv", "export.csv", "-o", "twice.png"});
+    QVERIFY2(fromTables.status == 0, fromTables.err.constData());
+    QVERIFY2(fromExport.status == 0, fromExport.err.constData());
+    QVERIFY(fromTables.out.contains("\"days\": 2"));
+    QCOMPARE(fromExport.out, fromTables.out);
+    QCOMPARE(twice.out, fromTables.out);
+
+    const QString pdfimages = tool("pdfimages");
+    if (pdfimages.isEmpty())
+        QSKIP("pdfimages is not installed");
+    QVERIFY(run(pdfimages, {"-png", path("tables.pdf"), path("tables")}).status == 0);
+    QVERIFY(run(pdfimages, {"-png", path("export.pdf"), path("export")}).status == 0);
+    for (const char *image : {"-000.png", "-001.png", "-002.png"}) {
+        const QImage expected = rgb(path("tables") + image);
+        QVERIFY2(!expected.isNull(), image);
+        QCOMPARE(rgb(path("export") + image), expected);
+    }
+    QCOMPARE(rgb(path("twice.png")), rgb(path("tables-000.png")));
+}
+
+void tst_Agp::exportFailures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString undecided = QStringLiteral(TOVIK_IMPORT_FIXTURES "/libreview-undecided.csv");
+    QTest::newRow("an export whose dates could be either order asks for --date-order")
+        << QStringList{"--agp", undecided, "-o", "x.png"}
+        << undecided + ": no date tells whether the dates are day-month-year or "
+                       "month-day-year; give --date-order dmy or --date-order mdy";
+    const QString noSuchDate = QStringLiteral(TOVIK_IMPORT_FIXTURES "/libreview-no-such-date.csv");
+    QTest::newRow("a bad row of an export names the export and its line")
+        << QStringList{"--agp", "second.tab", noSuchDate, "-o", "x.png"} << noSuchDate + ":";
+}
+
+void tst_Agp::exportFailures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const QStringList before = entriesUnder(dir_.path());
+    const Run r = render(arguments);
+    QVERIFY2(QString::fromUtf8(r.err).startsWith(message), r.err.constData());
+    QCOMPARE(r.status, 1);
+    QCOMPARE(entriesUnder(dir_.path()), before);
 }
 
 QTEST_MAIN(tst_Agp)
