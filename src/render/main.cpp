@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
@@ -51,6 +52,19 @@ int render(const RenderOptions &o)
     }
 }
 
+// Tearing down Qt, the font cache and the libraries takes longer than drawing
+// a day's chart, and the system frees all of it at once anyway. Builds with
+// AddressSanitizer end as usual, so that leaks are still found.
+int endProcess(int status)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+#endif
+    return status;
+}
+
 // Standard error is for the user's errors; Qt's own notes stay out of it.
 void quietQt(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -66,6 +80,9 @@ int main(int argc, char *argv[])
     // No display is needed: draw offscreen unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // There is no event loop to run: Qt's own dispatcher starts faster than GLib's.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QGuiApplication application(argc, argv);
     const ParsedCommandLine parsed =
         parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
@@ -73,5 +90,5 @@ int main(int argc, char *argv[])
         print(parsed.exitStatus == 0 ? stdout : stderr, parsed.message);
         return parsed.exitStatus;
     }
-    return render(*parsed.options);
+    return endProcess(render(*parsed.options));
 }
