@@ -4,20 +4,20 @@
 
 #include <QColorSpace>
 #include <QtEndian>
+#include <libdeflate.h>
+#include <memory>
 #include <vector>
 #include <zlib.h>
 
 namespace {
 
 constexpr unsigned char pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr unsigned char filterSub = 1;
 constexpr unsigned char filterUp = 2;
 constexpr int colourTypeRgb = 2;
 constexpr int colourTypeRgba = 6;
-// zlib's blocks of symbols are short at this level; the run-length mode then
-// spends half the time it spends with the default's long blocks, and the
-// file even comes out smaller (the built-in chart 1.22 times Qt's file).
-constexpr int memoryLevel = 3;
+// libdeflate's fastest level packs the chart's runs of zeros tighter than
+// zlib's default level and in a fraction of its time.
+constexpr int deflateLevel = 1;
 
 void appendBigEndian(QByteArray &out, quint32 value)
 {
@@ -69,79 +69,43 @@ void unpackRow(const QRgb *pixels, int width, bool alpha, unsigned char *out)
     }
 }
 
-// Deflates the rows, each as the difference from the row above ("Up") or
-// from the pixel to its left ("Sub"), whichever leaves more zeros: the chart's
-// lines, its band and its white then become long runs of zeros, which zlib's
-// run-length mode packs nearly as tightly as its slow modes and much faster.
-class RowPacker {
-public:
-    RowPacker(qsizetype rowBytes, int bytesPerPixel)
-        : bytesPerPixel_(size_t(bytesPerPixel)), row_(size_t(rowBytes)), above_(size_t(rowBytes)),
-          up_(size_t(rowBytes) + 1), sub_(size_t(rowBytes) + 1)
-    {
-        if (deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, 15, memoryLevel, Z_RLE) != Z_OK)
-            throw PictureError("Unable to write the picture as PNG");
+// The rows as PNG stores them before packing: a filter byte, then each byte
+// as its difference from the byte above ("Up"). The chart's white, its band
+// and its hour lines repeat from row to row, so nearly all of it turns to
+// zeros.
+std::vector<unsigned char> filteredRows(const QImage &image, bool alpha)
+{
+    const size_t rowBytes = size_t(image.width()) * (alpha ? 4 : 3);
+    std::vector<unsigned char> out((rowBytes + 1) * size_t(image.height()));
+    std::vector<unsigned char> row(rowBytes), above(rowBytes);
+    unsigned char *to = out.data();
+    for (int y = 0; y < image.height(); ++y) {
+        unpackRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), image.width(), alpha,
+                  row.data());
+        *to++ = filterUp;
+        for (size_t i = 0; i < rowBytes; ++i)
+            to[i] = uchar(row[i] - above[i]);
+        to += rowBytes;
+        row.swap(above);
     }
-    ~RowPacker() { deflateEnd(&stream_); }
-    RowPacker(const RowPacker &) = delete;
-    RowPacker &operator=(const RowPacker &) = delete;
+    return out;
+}
 
-    unsigned char *row() { return row_.data(); }
-
-    void packRow(bool last)
-    {
-        const std::vector<unsigned char> &filtered = filterRow();
-        row_.swap(above_);
-        feed(filtered.data(), filtered.size(), last ? Z_FINISH : Z_NO_FLUSH);
-    }
-
-    const QByteArray &packed() const { return out_; }
-
-private:
-    const std::vector<unsigned char> &filterRow()
-    {
-        up_[0] = filterUp;
-        sub_[0] = filterSub;
-        const size_t n = row_.size();
-        const size_t bpp = bytesPerPixel_;
-        const unsigned char *cur = row_.data();
-        const unsigned char *above = above_.data();
-        unsigned char *up = up_.data() + 1;
-        unsigned char *sub = sub_.data() + 1;
-        // Plain loops without branches, so that the compiler can vectorise them.
-        size_t upZeros = 0, subZeros = 0;
-        for (size_t i = 0; i < n; ++i) {
-            up[i] = uchar(cur[i] - above[i]);
-            upZeros += up[i] == 0;
-        }
-        for (size_t i = 0; i < bpp; ++i)
-            sub[i] = cur[i];
-        for (size_t i = bpp; i < n; ++i) {
-            sub[i] = uchar(cur[i] - cur[i - bpp]);
-            subZeros += sub[i] == 0;
-        }
-        return upZeros >= subZeros ? up_ : sub_;
-    }
-
-    void feed(const unsigned char *data, size_t size, int flush)
-    {
-        stream_.next_in = const_cast<unsigned char *>(data); // zlib reads it only
-        stream_.avail_in = uInt(size);
-        int status = Z_OK;
-        do {
-            char chunk[65536];
-            stream_.next_out = reinterpret_cast<Bytef *>(chunk);
-            stream_.avail_out = sizeof chunk;
-            status = deflate(&stream_, flush);
-            out_.append(chunk, qsizetype(sizeof chunk - stream_.avail_out));
-        } while (stream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-    }
-
-    const size_t bytesPerPixel_;
-    std::vector<unsigned char> row_, above_, up_, sub_;
-    z_stream stream_{};
-    QByteArray out_;
-};
+QByteArray packed(const std::vector<unsigned char> &rows)
+{
+    const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor *)> compressor(
+        libdeflate_alloc_compressor(deflateLevel), libdeflate_free_compressor);
+    if (!compressor)
+        throw PictureError("Unable to write the picture as PNG");
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), rows.size())),
+                   Qt::Uninitialized);
+    const size_t size = libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(),
+                                                 out.data(), size_t(out.size()));
+    if (size == 0)
+        throw PictureError("Unable to write the picture as PNG");
+    out.truncate(qsizetype(size));
+    return out;
+}
 
 } // namespace
 
@@ -159,18 +123,11 @@ bool fastPngHandles(const QImage &image)
 QByteArray encodePng(const QImage &image)
 {
     const bool alpha = image.format() == QImage::Format_ARGB32;
-    const int bytesPerPixel = alpha ? 4 : 3;
-    RowPacker packer(qsizetype(image.width()) * bytesPerPixel, bytesPerPixel);
-    for (int y = 0; y < image.height(); ++y) {
-        unpackRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), image.width(), alpha,
-                  packer.row());
-        packer.packRow(y == image.height() - 1);
-    }
     QByteArray out(reinterpret_cast<const char *>(pngSignature), sizeof pngSignature);
     appendChunk(out, "IHDR", header(image, alpha));
     if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0)
         appendChunk(out, "pHYs", resolution(image));
-    appendChunk(out, "IDAT", packer.packed());
+    appendChunk(out, "IDAT", packed(filteredRows(image, alpha)));
     appendChunk(out, "IEND", {});
     return out;
 }

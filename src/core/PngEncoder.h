@@ -9,7 +9,7 @@ bool fastPngHandles(const QImage &image);
 
 // The picture as a PNG file: 8-bit RGB, or RGBA where the picture has an
 // alpha channel, with its resolution. The same pixels as Qt's own writer
-// gives, in a fraction of the time: every row takes the filter that predicts
-// it from the row above, and zlib packs the runs that leaves at its fastest
-// level. Only for pictures fastPngHandles.
+// gives, in a fraction of the time: every row is predicted from the row
+// above, and libdeflate packs what that leaves at its fastest level. Only
+// for pictures fastPngHandles.
 QByteArray encodePng(const QImage &image);
