@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -23,16 +24,19 @@ public:
 
     void oneDone()
     {
-        const qsizetype done = ++done_;
+        // Counted and printed together, so the lines come in order and the last one ends it.
+        const std::lock_guard lock(mutex_);
+        ++done_;
         if (shown_)
-            print(stderr, QStringLiteral("%1/%2%3").arg(done).arg(total_).arg(
-                              done == total_ ? QLatin1Char('\n') : QLatin1Char('\r')));
+            print(stderr, QStringLiteral("%1/%2%3").arg(done_).arg(total_).arg(
+                              done_ == total_ ? QLatin1Char('\n') : QLatin1Char('\r')));
     }
 
 private:
     const qsizetype total_;
     const bool shown_;
-    std::atomic<qsizetype> done_ = 0;
+    std::mutex mutex_;
+    qsizetype done_ = 0;
 };
 
 // Runs job(0) to job(count - 1), each once, on as many threads as there are cores.

@@ -137,8 +137,6 @@ ParsedCommandLine checked(const RenderOptions &o, bool stdoutIsTerminal)
         return *end;
     if (!o.eachDir.isEmpty())
         return {o, {}, 0};
-    if (o.tables.isEmpty())
-        return usageError(QStringLiteral("no table given"));
     if (o.output.isEmpty() && stdoutIsTerminal)
         return usageError(QStringLiteral("give -o OUT, or send standard output elsewhere"));
     if (o.output.isEmpty() && o.stats)
