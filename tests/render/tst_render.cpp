@@ -302,6 +302,7 @@ private slots:
     void eachNameClash();
     void eachFailingTablesAmongGoodOnes();
     void eachShowsProgressOnATerminal();
+    void eachPrintsStatisticsInTheOrderGiven();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -972,6 +973,26 @@ void tst_Render::eachShowsProgressOnATerminal()
     // The terminal turns the last line end into CR LF.
     QVERIFY2(shown.endsWith("3/3\r\n"), shown.constData());
     QVERIFY2(shown.contains("1/3\r") && shown.contains("2/3\r"), shown.constData());
+}
+
+// The tables are drawn in any order, but --stats prints their lines in the
+// order given, the failed ones left out.
+void tst_Render::eachPrintsStatisticsInTheOrderGiven()
+{
+    const QStringList tables = batchTables(6);
+    const QString out = freshFolder("stats");
+    QStringList arguments{"--stats", "--each", out};
+    for (int i = 5; i >= 0; --i)
+        arguments << tables[i];
+    arguments.insert(5, "badtime.tab");
+    const Run run = render(dir_.path(), arguments);
+    QCOMPARE(run.status, 1);
+    QStringList names;
+    for (const QString &line : QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts))
+        names << line.section(QLatin1Char(':'), 0, 0);
+    QCOMPARE(names, QStringList({"batch/b06.tab", "batch/b05.tab", "batch/b04.tab", "batch/b03.tab",
+                                 "batch/b02.tab", "batch/b01.tab"}));
+    QVERIFY2(run.out.contains("batch/b06.tab: 288 datarader, 288 värden"), run.out.constData());
 }
 
 QTEST_MAIN(tst_Render)
