@@ -29,7 +29,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 # The last commit before the speed-ups: its pictures are the ones to keep.
 REFERENCE_COMMIT = "91d4f66"
-DISPLAY = ":93"
 
 # Work, what it is measured against, the ratio that must hold and the one aimed at.
 GOALS = {
@@ -42,25 +41,31 @@ GOALS = {
 }
 
 
-def run_once(command, env=None):
-    """Wall seconds and peak resident KiB of one run of command."""
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                             env=env)
-    _, status, usage = os.wait4(child.pid, 0)
-    elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f"failed: {' '.join(command)}")
-    return elapsed, usage.ru_maxrss
+def run_once(command, env=None, tries=1):
+    """Wall seconds and peak resident KiB of one run of command; a run that
+    fails is tried again up to tries times, then ends the benchmark."""
+    with tempfile.TemporaryFile() as errors:
+        start = time.perf_counter()
+        child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors, env=env)
+        _, status, usage = os.wait4(child.pid, 0)
+        elapsed = time.perf_counter() - start
+        if status == 0:
+            return elapsed, usage.ru_maxrss
+        errors.seek(0)
+        said = errors.read().decode(errors="replace")[-2000:]
+    if tries > 1:
+        print(f"retrying after status {status}: {' '.join(command[:3])}\n{said}", flush=True)
+        return run_once(command, env, tries - 1)
+    sys.exit(f"failed with status {status}: {' '.join(command[:3])}\n{said}")
 
 
-def side_by_side(ours, theirs, runs, env=None):
+def side_by_side(ours, theirs, runs, env=None, tries=1):
     """Median seconds of each command and the largest peak memory of ours, the
     two run in turn so that a change in the machine's load meets both."""
     mine, other = [], []
     for _ in range(runs):
-        mine.append(run_once(ours, env))
-        other.append(run_once(theirs, env))
+        mine.append(run_once(ours, env, tries))
+        other.append(run_once(theirs, env, tries))
     return (statistics.median(m[0] for m in mine), statistics.median(o[0] for o in other),
             max(m[1] for m in mine))
 
@@ -181,23 +186,35 @@ def million_row(render, reference, tools, work, runs):
 
 
 def window_row(tools, runs):
-    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+    # Xvfb picks a free display and writes its number to the pipe.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                             "1600x1200x24", "-nolisten", "tcp"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
     try:
-        env = dict(os.environ, DISPLAY=DISPLAY, QT_QPA_PLATFORM="xcb")
-        for _ in range(50):  # until the display answers
+        with os.fdopen(read_end) as announced:
+            display = ":" + announced.readline().strip()
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        for _ in range(100):  # until the display answers
             if subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0:
                 break
             time.sleep(0.1)
         window = os.path.join(tools, "window_start")
         bare = os.path.join(tools, "bare_window")
-        run_once([window], env)  # the first start of each reads its libraries from disk
-        run_once([bare], env)
-        ours, theirs, _ = side_by_side([window], [bare], runs, env)
+        run_once([window], env, tries=3)  # the first start of each reads its libraries from disk
+        run_once([bare], env, tries=3)
+        ours, theirs, _ = side_by_side([window], [bare], runs, env, tries=3)
         return ours, theirs
     finally:
         xvfb.terminate()
         xvfb.wait()
+
+
+def report(key, times):
+    """One row as soon as it is measured, so that a later failure loses nothing."""
+    print(f"{key}: tovik {seconds(times[0])}, against {seconds(times[1])}, "
+          f"ratio {times[0] / times[1]:.3f}", flush=True)
 
 
 def seconds(s):
@@ -260,13 +277,14 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         times = {}
         times["day"] = day_row(render, reference, tools, work, args.runs)
-        print("day done", flush=True)
+        report("day", times["day"])
         times["batch"] = batch_row(render, reference, tools, work, args.batch_runs, args.batch)
-        print("batch done", flush=True)
+        report("batch", times["batch"])
         *million, big, small = million_row(render, reference, tools, work, args.batch_runs)
         times["million"] = tuple(million)
-        print("million done", flush=True)
+        report("million", times["million"])
         times["window"] = window_row(tools, args.runs)
+        report("window", times["window"])
     load = max(load, os.getloadavg())
     text = table({"times": times, "memory": (big, small)}, args.batch)
     stamp = (f"{datetime.date.today().isoformat()}, commit {commit()}, {os.cpu_count()} cores, "
