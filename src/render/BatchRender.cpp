@@ -4,6 +4,9 @@
 #include "RenderSteps.h"
 
 #include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -104,6 +107,10 @@ int renderEach(const RenderOptions &o)
     } catch (const Failed &) {
         return 1;
     }
+    // Qt makes the application's palette and font when they are first asked
+    // for; ask here, before several threads read them at once.
+    QGuiApplication::palette();
+    QGuiApplication::font();
     std::vector<std::optional<TableStatistics>> outcomes(size_t(o.tables.size()));
     Progress progress(o.tables.size());
     forEachInParallel(o.tables.size(), [&](qsizetype i) {

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -83,6 +85,10 @@ int main(int argc, char *argv[])
     // There is no event loop to run: Qt's own dispatcher starts faster than GLib's.
     if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    // Reading the desktop's font configuration is a quarter of a small chart's
+    // work; it runs on a second core while Qt starts on this one. Fontconfig
+    // does it once per process, whoever asks first.
+    std::jthread fontConfiguration([] { FcInit(); });
     QGuiApplication application(argc, argv);
     const ParsedCommandLine parsed =
         parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
@@ -90,5 +96,6 @@ int main(int argc, char *argv[])
         print(parsed.exitStatus == 0 ? stdout : stderr, parsed.message);
         return parsed.exitStatus;
     }
+    fontConfiguration.join();
     return endProcess(render(*parsed.options));
 }
