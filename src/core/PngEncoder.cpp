@@ -1,6 +1,7 @@
 #include "PngEncoder.h"
 
 #include "Errors.h"
+#include "PictureMemory.h"
 
 #include <QColorSpace>
 #include <QtEndian>
@@ -73,12 +74,20 @@ void unpackRow(const QRgb *pixels, int width, bool alpha, unsigned char *out)
 // as its difference from the byte above ("Up"). The chart's white, its band
 // and its hour lines repeat from row to row, so nearly all of it turns to
 // zeros.
-std::vector<unsigned char> filteredRows(const QImage &image, bool alpha)
+struct FilteredRows {
+    ScratchMemory bytes;
+    size_t size = 0;
+};
+
+FilteredRows filteredRows(const QImage &image, bool alpha)
 {
     const size_t rowBytes = size_t(image.width()) * (alpha ? 4 : 3);
-    std::vector<unsigned char> out((rowBytes + 1) * size_t(image.height()));
+    FilteredRows out{allocateScratch((rowBytes + 1) * size_t(image.height())),
+                     (rowBytes + 1) * size_t(image.height())};
+    if (!out.bytes)
+        throw PictureError("Unable to write the picture as PNG");
     std::vector<unsigned char> row(rowBytes), above(rowBytes);
-    unsigned char *to = out.data();
+    unsigned char *to = out.bytes.get();
     for (int y = 0; y < image.height(); ++y) {
         unpackRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), image.width(), alpha,
                   row.data());
@@ -91,20 +100,20 @@ std::vector<unsigned char> filteredRows(const QImage &image, bool alpha)
     return out;
 }
 
-QByteArray packed(const std::vector<unsigned char> &rows)
+QByteArray packed(const FilteredRows &rows)
 {
     const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor *)> compressor(
         libdeflate_alloc_compressor(deflateLevel), libdeflate_free_compressor);
     if (!compressor)
         throw PictureError("Unable to write the picture as PNG");
-    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), rows.size())),
-                   Qt::Uninitialized);
-    const size_t size = libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(),
-                                                 out.data(), size_t(out.size()));
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows.size);
+    const ScratchMemory out = allocateScratch(bound);
+    const size_t size = out ? libdeflate_zlib_compress(compressor.get(), rows.bytes.get(),
+                                                       rows.size, out.get(), bound)
+                            : 0;
     if (size == 0)
         throw PictureError("Unable to write the picture as PNG");
-    out.truncate(qsizetype(size));
-    return out;
+    return QByteArray(reinterpret_cast<const char *>(out.get()), qsizetype(size));
 }
 
 } // namespace
