@@ -233,7 +233,7 @@ def table(results, batch):
     growth = (big - small) / 1024
     verdict = "met" if growth <= 5 else "holds" if growth <= 10 else "MISSED"
     lines.append(f"| Peak memory, 10^6 lines against 10^3 | {big / 1024:.1f} MiB | "
-                 f"{small / 1024:.1f} MiB | +{growth:.1f} MiB | 10 MB | 5 MB ({verdict}) |")
+                 f"{small / 1024:.1f} MiB | {growth:+.1f} MiB | 10 MB | 5 MB ({verdict}) |")
     return "\n".join(lines)
 
 
