@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Writes a day's table with N readings (seeded) and, beside it, the same
-points as chart pixels for gnuplot:  make_table.py N SEED OUT.tab OUT.dat"""
+points as chart pixels for gnuplot:  make_table.py N SEED OUT.tab OUT.dat [STEP]
+The readings come at random minutes, or every STEP minutes from 06:00 when
+STEP is given (288 readings every 5 minutes make a day of sensor readings)."""
 import random
 import sys
 
 
 def main():
     n, seed, table, points = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
+    step = int(sys.argv[5]) if len(sys.argv) > 5 else 0
     rng = random.Random(seed)
     # Minutes from 06:00 to 05:59 in rising order, as the manual asks.
-    minutes = sorted(rng.randrange(360, 1800) for _ in range(n))
+    if step:
+        minutes = [360 + (i * step) % 1440 for i in range(n)]
+    else:
+        minutes = sorted(rng.randrange(360, 1800) for _ in range(n))
     value = 60
     with open(table, "w", newline="\r\n") as tab, open(points, "w") as dat:
         tab.write("Namn: Benchmark\nPersonnummer: 19121212-1212\nDatum: 2026-12-15\nW5 FRed\n")

@@ -1,13 +1,23 @@
 #!/usr/bin/env python3
-"""Times tovik-render against gnuplot drawing the same points with the same
-pixel mapping into a 1031 x 787 PNG with lines 5 wide and no axes, for 10^3,
-10^5 and 10^6 readings, then a 20-line chart end to end and the cost of
-drawing the built-in chart. Prints medians, their ratios and peak memory.
+"""Measures tovik against its yardsticks side by side in one run and writes
+the table into bench/README.md:
 
-    python3 bench/run.py [--runs N] [--build DIR]
+  - one day of sensor readings (288 lines) to PNG against gnuplot's png terminal;
+  - a batch of one-day tables (tovik-render --each) against a shell loop of gnuplot;
+  - a million lines to PNG against gnuplot;
+  - the window, start to first paint of the chart, against a bare Qt main window;
+  - peak memory at a million lines against a thousand.
+
+Each time is the median of several runs. Every PNG tovik-render writes here is
+compared, decoded pixel for pixel, with the one the build before the speed-ups
+made from the same table (REFERENCE_COMMIT, built once outside the repository).
+
+    python3 bench/run.py [--runs N] [--build DIR] [--reference DIR] [--batch N]
 """
 import argparse
+import datetime
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -16,76 +26,274 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+# The last commit before the speed-ups: its pictures are the ones to keep.
+REFERENCE_COMMIT = "91d4f66"
+
+# Work, what it is measured against, the ratio that must hold and the one aimed at.
+GOALS = {
+    "day": ("One day of sensor readings (288 lines) to PNG", "gnuplot png", 1.0, 0.5),
+    "batch": ("A batch of {n} one-day tables, each to its own PNG", "shell loop of gnuplot png",
+              0.1, 0.03),
+    "million": ("10^6 lines to PNG", "gnuplot png", 0.08, 0.03),
+    "window": ("The window, start to first paint of the chart", "bare Qt 6 main window", 1.5,
+               1.2),
+}
 
 
-def run_once(command):
-    """Wall seconds and peak resident KiB of one run of command."""
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
-    elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f"failed: {' '.join(command)}")
-    return elapsed, usage.ru_maxrss
+def run_once(command, env=None, tries=1):
+    """Wall seconds and peak resident KiB of one run of command; a run that
+    fails is tried again up to tries times, then ends the benchmark."""
+    with tempfile.TemporaryFile() as errors:
+        start = time.perf_counter()
+        child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors, env=env)
+        _, status, usage = os.wait4(child.pid, 0)
+        elapsed = time.perf_counter() - start
+        if status == 0:
+            return elapsed, usage.ru_maxrss
+        errors.seek(0)
+        said = errors.read().decode(errors="replace")[-2000:]
+    if tries > 1:
+        print(f"retrying after status {status}: {' '.join(command[:3])}\n{said}", flush=True)
+        return run_once(command, env, tries - 1)
+    sys.exit(f"failed with status {status}: {' '.join(command[:3])}\n{said}")
 
 
-def measure(command, runs):
-    results = [run_once(command) for _ in range(runs)]
-    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+def side_by_side(ours, theirs, runs, env=None, tries=1):
+    """Median seconds of each command and the largest peak memory of ours, the
+    two run in turn so that a change in the machine's load meets both."""
+    mine, other = [], []
+    for _ in range(runs):
+        mine.append(run_once(ours, env, tries))
+        other.append(run_once(theirs, env, tries))
+    return (statistics.median(m[0] for m in mine), statistics.median(o[0] for o in other),
+            max(m[1] for m in mine))
 
 
-def gnuplot_script(path, terminal, data, output):
-    with open(path, "w") as f:
-        f.write(f"set terminal {terminal} size 1031,787\nset output '{output}'\n"
-                "unset border; unset tics; unset key\nset margins 0,0,0,0\n"
-                "set xrange [0:1030]; set yrange [786:0]\n"
-                f"plot '{data}' using 1:2 with lines lw 5 lc rgb 'red'\n")
+def ensure_gnuplot():
+    if shutil.which("gnuplot"):
+        return
+    print("installing gnuplot-nox", flush=True)
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    if subprocess.run(["apt-get", "install", "-y", "gnuplot-nox"], env=env).returncode != 0:
+        subprocess.run(["apt-get", "update"], env=env, check=True)
+        subprocess.run(["apt-get", "install", "-y", "gnuplot-nox"], env=env, check=True)
 
 
-def make_table(n, seed, work, name):
+def reference_render(folder):
+    """tovik-render as REFERENCE_COMMIT builds it, made once in folder."""
+    program = os.path.join(folder, "build", "src", "render", "tovik-render")
+    if os.path.exists(program):
+        return program
+    print(f"building the reference tovik-render of {REFERENCE_COMMIT} in {folder}", flush=True)
+    source = os.path.join(folder, "src")
+    os.makedirs(source, exist_ok=True)
+    archive = subprocess.run(["git", "-C", ROOT, "archive", REFERENCE_COMMIT], check=True,
+                             capture_output=True).stdout
+    subprocess.run(["tar", "-x", "-C", source], input=archive, check=True)
+    build = os.path.join(folder, "build")
+    subprocess.run(["cmake", "-S", source, "-B", build, "-G", "Ninja",
+                    "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"], check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "--target", "tovik-render"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return program
+
+
+def make_table(work, name, n, seed, step=0):
     tab, dat = os.path.join(work, name + ".tab"), os.path.join(work, name + ".dat")
-    subprocess.run([sys.executable, os.path.join(HERE, "make_table.py"), str(n), str(seed),
-                    tab, dat], check=True)
+    command = [sys.executable, os.path.join(HERE, "make_table.py"), str(n), str(seed), tab, dat]
+    subprocess.run(command + ([str(step)] if step else []), check=True)
     return tab, dat
 
 
-def compare(render, work, runs):
-    print(f"{'lines':>8}  {'tovik-render':>18}  {'gnuplot png':>18}  {'gnuplot pngcairo':>18}"
-          f"  {'png/ours':>8}  {'cairo/ours':>10}")
-    for n in (1000, 100000, 1000000):
-        tab, dat = make_table(n, 42, work, f"t{n}")
-        gnuplot_script(os.path.join(work, "gd.gp"), "png", dat, os.path.join(work, "gd.png"))
-        gnuplot_script(os.path.join(work, "cairo.gp"), "pngcairo", dat,
-                       os.path.join(work, "cairo.png"))
-        ours = measure([render, tab, "-o", os.path.join(work, "ours.png")], runs)
-        gd = measure(["gnuplot", os.path.join(work, "gd.gp")], runs)
-        # The cairo terminal takes more than a minute a run at a million lines.
-        cairo = measure(["gnuplot", os.path.join(work, "cairo.gp")],
-                        min(runs, 3) if n >= 1000000 else runs)
-        cell = lambda m: f"{m[0]:.3f}s {m[1] / 1024:.0f}MiB"
-        print(f"{n:>8}  {cell(ours):>18}  {cell(gd):>18}  {cell(cairo):>18}"
-              f"  {gd[0] / ours[0]:>8.1f}  {cairo[0] / ours[0]:>10.1f}", flush=True)
+def gnuplot_script(path, data, output):
+    """gnuplot's png terminal drawing the points with the chart's mapping into a
+    1031 x 787 picture, lines 5 wide, no axes."""
+    with open(path, "w") as f:
+        f.write(f"set terminal png size 1031,787\nset output '{output}'\n"
+                "unset border; unset tics; unset key\nset margins 0,0,0,0\n"
+                "set xrange [0:1030]; set yrange [786:0]\n"
+                f"plot '{data}' using 1:2 with lines lw 5 lc rgb 'red'\n")
+    return path
+
+
+def check_same(tools, pairs):
+    """Exits unless every pair of pictures decodes to the same pixels."""
+    same_pixels = os.path.join(tools, "same_pixels")
+    for start in range(0, len(pairs), 200):
+        arguments = [path for pair in pairs[start:start + 200] for path in pair]
+        check = subprocess.run([same_pixels] + arguments, capture_output=True, text=True)
+        if check.returncode != 0:
+            sys.exit(check.stderr + "the pictures differ from the reference build's")
+
+
+def day_row(render, reference, tools, work, runs):
+    tab, dat = make_table(work, "day", 288, 5, step=5)
+    ours_png, ref_png = os.path.join(work, "day.png"), os.path.join(work, "day-ref.png")
+    script = gnuplot_script(os.path.join(work, "day.gp"), dat, os.path.join(work, "day-gp.png"))
+    ours, theirs, _ = side_by_side([render, tab, "-o", ours_png], ["gnuplot", script], runs)
+    run_once([reference, tab, "-o", ref_png])
+    check_same(tools, [(ours_png, ref_png)])
+    return ours, theirs
+
+
+def batch_row(render, reference, tools, work, runs, count):
+    folder = os.path.join(work, "batch")
+    os.makedirs(folder)
+    tables, scripts = [], []
+    for i in range(count):
+        tab, dat = make_table(folder, f"day{i:04d}", 288, 1000 + i, step=5)
+        tables.append(tab)
+        scripts.append(gnuplot_script(os.path.join(folder, f"day{i:04d}.gp"), dat,
+                                      os.path.join(folder, f"day{i:04d}-gp.png")))
+    out = os.path.join(work, "each")
+    os.makedirs(out)
+    loop = ["sh", "-c", 'for f in "$@"; do gnuplot "$f"; done', "loop"] + scripts
+    ours, theirs, _ = side_by_side([render, "--each", out] + tables, loop, runs)
+    reference_pictures(reference, tables, os.path.join(work, "each-ref"))
+    names = [os.path.splitext(os.path.basename(t))[0] + ".png" for t in tables]
+    check_same(tools, [(os.path.join(out, n), os.path.join(work, "each-ref", n)) for n in names])
+    return ours, theirs
+
+
+def reference_pictures(reference, tables, folder):
+    """The reference build's chart of each table, two at a time."""
+    os.makedirs(folder)
+    running = []
+    for tab in tables:
+        name = os.path.splitext(os.path.basename(tab))[0] + ".png"
+        running.append(subprocess.Popen([reference, tab, "-o", os.path.join(folder, name)]))
+        if len(running) >= 2:
+            if running.pop(0).wait() != 0:
+                sys.exit("the reference build failed")
+    if any(p.wait() != 0 for p in running):
+        sys.exit("the reference build failed")
+
+
+def million_row(render, reference, tools, work, runs):
+    small, _ = make_table(work, "thousand", 1000, 42)
+    tab, dat = make_table(work, "million", 1000000, 42)
+    ours_png, ref_png = os.path.join(work, "million.png"), os.path.join(work, "million-ref.png")
+    script = gnuplot_script(os.path.join(work, "million.gp"), dat,
+                            os.path.join(work, "million-gp.png"))
+    ours, theirs, peak = side_by_side([render, tab, "-o", ours_png], ["gnuplot", script], runs)
+    run_once([reference, tab, "-o", ref_png])
+    check_same(tools, [(ours_png, ref_png)])
+    small_peak = max(run_once([render, small, "-o", os.path.join(work, "t.png")])[1]
+                     for _ in range(runs))
+    return ours, theirs, peak, small_peak
+
+
+def window_row(tools, runs):
+    # Xvfb picks a free display and writes its number to the pipe.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                             "1600x1200x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as announced:
+            display = ":" + announced.readline().strip()
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        for _ in range(100):  # until the display answers
+            if subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0:
+                break
+            time.sleep(0.1)
+        window = os.path.join(tools, "window_start")
+        bare = os.path.join(tools, "bare_window")
+        run_once([window], env, tries=3)  # the first start of each reads its libraries from disk
+        run_once([bare], env, tries=3)
+        ours, theirs, _ = side_by_side([window], [bare], runs, env, tries=3)
+        return ours, theirs
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def report(key, times):
+    """One row as soon as it is measured, so that a later failure loses nothing."""
+    print(f"{key}: tovik {seconds(times[0])}, against {seconds(times[1])}, "
+          f"ratio {times[0] / times[1]:.3f}", flush=True)
+
+
+def seconds(s):
+    return f"{s * 1000:.0f} ms" if s < 1 else f"{s:.2f} s"
+
+
+def table(results, batch):
+    lines = ["| Work | tovik | against | ratio | must | aim |", "|---|---:|---:|---:|---:|---:|"]
+    for key, (ours, theirs) in results["times"].items():
+        work, against, must, aim = GOALS[key]
+        ratio = ours / theirs
+        verdict = "met" if ratio <= aim else "holds" if ratio <= must else "MISSED"
+        lines.append(f"| {work.format(n=batch)} | {seconds(ours)} | {against}: "
+                     f"{seconds(theirs)} | {ratio:.3f} | {must} | {aim} ({verdict}) |")
+    big, small = results["memory"]
+    growth = (big - small) / 1024
+    verdict = "met" if growth <= 5 else "holds" if growth <= 10 else "MISSED"
+    lines.append(f"| Peak memory, 10^6 lines against 10^3 | {big / 1024:.1f} MiB | "
+                 f"{small / 1024:.1f} MiB | {growth:+.1f} MiB | 10 MB | 5 MB ({verdict}) |")
+    return "\n".join(lines)
+
+
+def commit():
+    head = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"],
+                          capture_output=True, text=True).stdout.strip()
+    dirty = subprocess.run(["git", "-C", ROOT, "status", "--porcelain", "--untracked-files=no"],
+                           capture_output=True, text=True).stdout.strip()
+    return head + (" with uncommitted changes" if dirty else "")
+
+
+def write_readme(text):
+    path = os.path.join(HERE, "README.md")
+    with open(path) as f:
+        readme = f.read()
+    block = f"<!-- run.py writes from here -->\n{text}\n<!-- to here -->"
+    readme, found = re.subn(r"<!-- run\.py writes from here -->.*?<!-- to here -->", block,
+                            readme, flags=re.S)
+    if not found:
+        readme += "\n" + block + "\n"
+    with open(path, "w") as f:
+        f.write(readme)
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
+    parser.add_argument("--runs", type=int, default=7, help="runs of each timing (odd)")
+    parser.add_argument("--batch-runs", type=int, default=3,
+                        help="runs of the batch and the million lines, whose gnuplot side is slow")
+    parser.add_argument("--batch", type=int, default=1000, help="tables in the batch")
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--reference", default=os.path.expanduser(
+        f"~/.cache/tovik-bench/reference-{REFERENCE_COMMIT}"))
     args = parser.parse_args()
     render = os.path.join(args.build, "src", "render", "tovik-render")
-    chart_cost = os.path.join(args.build, "bench", "chart_cost")
-    if not shutil.which("gnuplot"):
-        sys.exit("gnuplot is missing: apt-get install gnuplot-nox")
+    tools = os.path.join(args.build, "bench")
+    ensure_gnuplot()
+    reference = reference_render(args.reference)
     os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+    load = os.getloadavg()
     with tempfile.TemporaryDirectory() as work:
-        compare(render, work, args.runs)
-        tab, _ = make_table(20, 7, work, "small")
-        small = [run_once([render, tab, "-o", os.path.join(work, "small.png")])[0]
-                 for _ in range(max(args.runs, 21))]
-        print(f"20 lines end to end: median {statistics.median(small) * 1000:.1f} ms "
-              f"over {len(small)} runs (min {min(small) * 1000:.1f} ms)")
-        if os.path.exists(chart_cost):
-            print(subprocess.run([chart_cost], capture_output=True, text=True).stdout.strip())
+        times = {}
+        times["day"] = day_row(render, reference, tools, work, args.runs)
+        report("day", times["day"])
+        times["batch"] = batch_row(render, reference, tools, work, args.batch_runs, args.batch)
+        report("batch", times["batch"])
+        *million, big, small = million_row(render, reference, tools, work, args.batch_runs)
+        times["million"] = tuple(million)
+        report("million", times["million"])
+        times["window"] = window_row(tools, args.runs)
+        report("window", times["window"])
+    load = max(load, os.getloadavg())
+    text = table({"times": times, "memory": (big, small)}, args.batch)
+    stamp = (f"{datetime.date.today().isoformat()}, commit {commit()}, {os.cpu_count()} cores, "
+             f"load average {load[0]:.1f} / {load[1]:.1f} / {load[2]:.1f}; medians of "
+             f"{args.runs} runs ({args.batch_runs} for the batch and the million lines). "
+             "Every PNG timed decodes to the same pixels as the build before the speed-ups "
+             f"({REFERENCE_COMMIT}) makes.")
+    print(stamp + "\n\n" + text)
+    write_readme(stamp + "\n\n" + text)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
-#include <climits>
 
 namespace {
 
@@ -58,21 +57,13 @@ void ChartCanvas::tintSpan(QImage &image, int y, int x1, int x2, QRgb colour)
 void ChartCanvas::Line(int x1, int y1, int x2, int y2)
 {
     QImage &image = target();
-    const QRgb colour = paintedColour(penColour_);
-    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
-    const auto sink = [&](int y, int from, int to) {
-        fillSpan(image, y, from, to, colour);
-        left = std::min(left, from);
-        right = std::max(right, to);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-    };
+    RowPainter painter(image, paintedColour(penColour_));
     if (penWidth_ == 1)
-        rasterizeThinLine({x1, y1}, {x2, y2}, image.rect(), sink);
+        rasterizeThinLine({x1, y1}, {x2, y2}, image.rect(), painter);
     else
-        rasterizeThickLine({x1, y1}, {x2, y2}, penWidth_, image.rect(), sink);
-    if (left <= right)
-        picture_.noteChange(QRect(QPoint(left, top), QPoint(right, bottom)));
+        rasterizeThickLine({x1, y1}, {x2, y2}, penWidth_, image.rect(), painter);
+    if (const QRect painted = painter.painted(); !painted.isEmpty())
+        picture_.noteChange(painted);
 }
 
 void ChartCanvas::TextRect(const TRect &rect, int x, int y, const QByteArray &text)

@@ -2,6 +2,7 @@
 
 #include "AtomicWrite.h"
 #include "Errors.h"
+#include "PngEncoder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -157,6 +158,8 @@ LoadedPicture readPictureFile(const QString &fileName)
 
 QByteArray encodePicture(const QImage &image, const PictureFormat &format, const QString &ext)
 {
+    if (format.qtFormat == "png" && fastPngHandles(image))
+        return encodePng(image);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const QByteArray qtFormat = qtFormatFor(format, ext);

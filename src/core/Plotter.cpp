@@ -6,6 +6,8 @@
 namespace {
 
 const QByteArray breakMarker = QByteArrayLiteral("xxx");
+// Set on every line; a literal is shared, where assigning "0" would allocate.
+const QByteArray zeroText = QByteArrayLiteral("0");
 
 // Closes the table file however the run ends.
 struct CloseOnExit {
@@ -59,8 +61,8 @@ void processLine(Btovik &v, ChartCanvas &canvas, PlotObserver *observer)
     }
     if (kinds & WidthLine)
         applyWidthLine(v, canvas);
-    v.VALSTR2A = "0";
-    v.VALSTR2B = "0";
+    v.VALSTR2A = zeroText;
+    v.VALSTR2B = zeroText;
     if (kinds & DataLine)
         plotDataLine(v, canvas, observer);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -25,14 +26,74 @@ struct Interval {
     }
 };
 
-// The x values of row y that lie within r of the point (cx, cy).
-Interval discRow(double cx, double cy, double r, double y)
+// How far a round end reaches left and right of its centre on the row dy
+// below it (dy counts the centre's bias), or a negative number where the row
+// lies beyond its reach.
+double endReach(double r, double dy)
 {
-    const double dy = y - cy;
+    if (std::abs(dy) > r)
+        return -1;
     const double h = r * r - dy * dy;
-    if (h < 0)
+    return h < 0 ? -1 : std::sqrt(h);
+}
+
+// The reach of a round end on the rows around its centre for one pen width,
+// worked out once: a long curve is drawn with one width, and its short
+// segments would otherwise take the same square roots again on every row.
+// The rows are those of the end's centre row plus offset, and the reach is
+// the very number endReach gives, so no pixel changes.
+class EndReaches {
+public:
+    static constexpr int widestKept = 255;
+
+    explicit EndReaches(int width) : width_(width), r_(width / 2.0), extent_(width / 2 + 2)
+    {
+        for (qint64 offset = -extent_; offset <= extent_; ++offset)
+            reaches_.push_back(endReach(r_, double(offset) + centreBias));
+    }
+
+    int width() const { return width_; }
+
+    double reach(qint64 rowOffset) const
+    {
+        if (rowOffset < -extent_ || rowOffset > extent_)
+            return -1;
+        return reaches_[size_t(rowOffset + extent_)];
+    }
+
+private:
+    int width_;
+    double r_;
+    qint64 extent_;
+    std::vector<double> reaches_;
+};
+
+// The reaches for this width, kept per thread for the next segment.
+const EndReaches *endReachesFor(int width)
+{
+    if (width > EndReaches::widestKept)
+        return nullptr;
+    thread_local std::vector<EndReaches> kept;
+    for (const EndReaches &e : kept) {
+        if (e.width() == width)
+            return &e;
+    }
+    if (kept.size() >= 4)
+        kept.clear();
+    kept.emplace_back(width);
+    return &kept.back();
+}
+
+// The x values of row y that lie within r of the end centred on (x, y) of a,
+// its centre biased as every centre is.
+Interval endRow(QPoint end, double r, int y, const EndReaches *reaches)
+{
+    // y - (end.y() - bias) is exactly (y - end.y()) + bias for 32-bit coordinates.
+    const qint64 offset = qint64(y) - end.y();
+    const double s = reaches ? reaches->reach(offset) : endReach(r, double(offset) + centreBias);
+    if (s < 0)
         return {};
-    const double s = std::sqrt(h);
+    const double cx = end.x() - centreBias;
     return {cx - s, cx + s};
 }
 
@@ -71,7 +132,7 @@ private:
 
 } // namespace
 
-void rasterizeThinLine(QPoint a, QPoint b, const QRect &clip, const SpanSink &sink)
+void rasterizeThinLine(QPoint a, QPoint b, const QRect &clip, RowPainter &painter)
 {
     const qint64 dx = qint64(b.x()) - a.x();
     const qint64 dy = qint64(b.y()) - a.y();
@@ -92,30 +153,85 @@ void rasterizeThinLine(QPoint a, QPoint b, const QRect &clip, const SpanSink &si
         const qint64 x = a.x() + (xMajor ? major : minor);
         const qint64 y = a.y() + (xMajor ? minor : major);
         if (x >= clip.left() && x <= clip.right() && y >= clip.top() && y <= clip.bottom())
-            sink(int(y), int(x), int(x));
+            painter.span(int(y), int(x), int(x));
     }
 }
 
-void rasterizeThickLine(QPoint a, QPoint b, int width, const QRect &clip, const SpanSink &sink)
+namespace {
+
+// Coordinates this small keep every product and quotient of a segment's rows
+// exact, as the shortcut for vertical segments needs.
+bool exactlyWorkable(QPoint p)
+{
+    constexpr int limit = 1 << 20;
+    return std::abs(p.x()) <= limit && std::abs(p.y()) <= limit;
+}
+
+// The x values of row y that the stroke from a to b covers.
+Interval strokeRow(QPoint a, QPoint b, double r, const SegmentBody &body, double y,
+                   const EndReaches *reaches)
+{
+    Interval row = a == b ? Interval{} : body.row(y);
+    row.unite(endRow(a, r, int(y), reaches));
+    row.unite(endRow(b, r, int(y), reaches));
+    return row;
+}
+
+// Paints the rows of the interval that lie in the clip.
+void paintRow(RowPainter &painter, const QRect &clip, int y, const Interval &row)
+{
+    if (row.empty())
+        return;
+    const double x1 = std::max<double>(clip.left(), std::ceil(row.lo));
+    const double x2 = std::min<double>(clip.right(), std::floor(row.hi));
+    if (x1 <= x2)
+        painter.span(y, int(x1), int(x2));
+}
+
+// A vertical segment, the common case of a long table whose readings crowd
+// into each column. With exact arithmetic the general rows come out as this:
+// on every row from one end to the other the body covers x within r of the
+// centre line ((-r |dy| + ax dy) / dy is ax - r to the last bit), and the
+// round ends, never wider than r, add nothing there; beyond the ends only
+// the round ends count.
+void paintVerticalStroke(QPoint a, QPoint b, double r, double top, double bottom, const QRect &clip,
+                         const EndReaches *reaches, RowPainter &painter)
+{
+    const double ax = a.x() - centreBias;
+    const double ay = a.y() - centreBias, by = b.y() - centreBias;
+    const double bodyTop = std::max(top, std::ceil(std::min(ay, by)));
+    const double bodyBottom = std::min(bottom, std::floor(std::max(ay, by)));
+    const double x1 = std::max<double>(clip.left(), std::ceil(ax - r));
+    const double x2 = std::min<double>(clip.right(), std::floor(ax + r));
+    for (double y = top; y <= bottom; ++y) {
+        if (y >= bodyTop && y <= bodyBottom) {
+            if (x1 <= x2)
+                painter.block(int(y), int(bodyBottom), int(x1), int(x2));
+            y = bodyBottom;
+            continue;
+        }
+        Interval row = endRow(a, r, int(y), reaches);
+        row.unite(endRow(b, r, int(y), reaches));
+        paintRow(painter, clip, int(y), row);
+    }
+}
+
+} // namespace
+
+void rasterizeThickLine(QPoint a, QPoint b, int width, const QRect &clip, RowPainter &painter)
 {
     const double r = width / 2.0;
     const double ax = a.x() - centreBias, ay = a.y() - centreBias;
     const double bx = b.x() - centreBias, by = b.y() - centreBias;
-    const bool point = a == b;
     const SegmentBody body(ax, ay, bx, by, r);
+    const EndReaches *reaches = endReachesFor(width);
+    const bool vertical = a.x() == b.x() && a != b && exactlyWorkable(a) && exactlyWorkable(b);
     const double top = std::max<double>(clip.top(), std::ceil(std::min(ay, by) - r));
     const double bottom = std::min<double>(clip.bottom(), std::floor(std::max(ay, by) + r));
-    for (double y = top; y <= bottom; ++y) {
-        Interval row = point ? Interval{} : body.row(y);
-        if (std::abs(y - ay) <= r)
-            row.unite(discRow(ax, ay, r, y));
-        if (std::abs(y - by) <= r)
-            row.unite(discRow(bx, by, r, y));
-        if (row.empty())
-            continue;
-        const double x1 = std::max<double>(clip.left(), std::ceil(row.lo));
-        const double x2 = std::min<double>(clip.right(), std::floor(row.hi));
-        if (x1 <= x2)
-            sink(int(y), int(x1), int(x2));
+    if (vertical) {
+        paintVerticalStroke(a, b, r, top, bottom, clip, reaches, painter);
+        return;
     }
+    for (double y = top; y <= bottom; ++y)
+        paintRow(painter, clip, int(y), strokeRow(a, b, r, body, y, reaches));
 }

@@ -3,6 +3,7 @@
 #include "IntConversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -16,6 +17,19 @@ bool hasAt(QByteArrayView line, qsizetype index, const char *letters)
 {
     const qsizetype n = static_cast<qsizetype>(std::strlen(letters));
     return line.size() >= index + n && line.sliced(index, n) == QByteArrayView(letters, n);
+}
+
+// A text of one character. Every byte has its text in one static table, so
+// the millions of single digits a long table holds need no memory of their own.
+QByteArray oneCharacter(char c)
+{
+    static constexpr auto everyByte = [] {
+        std::array<char, 256> bytes{};
+        for (int i = 0; i < 256; ++i)
+            bytes[size_t(i)] = char(i);
+        return bytes;
+    }();
+    return QByteArray::fromRawData(&everyByte[static_cast<unsigned char>(c)], 1);
 }
 
 // Characters p to p+1 (0-based) of the line, or fewer at its end.
@@ -79,16 +93,15 @@ DataLineReading readDataLine(QByteArrayView line)
         ++start;
     if (start >= line.size())
         return r;
-    r.integerText = QByteArray(1, line[start]);
-    if (start + 1 < line.size() && isDigit(line[start + 1]))
-        r.integerText += line[start + 1];
-    r.decimalText = "0";
+    const bool twoDigits = start + 1 < line.size() && isDigit(line[start + 1]);
+    r.integerText = twoDigits ? line.sliced(start, 2).toByteArray() : oneCharacter(line[start]);
+    r.decimalText = oneCharacter('0');
     const qsizetype d2 = start + 2;
     const qsizetype d3 = start + 3;
     if (d2 < line.size() && isDigit(line[d2]))
-        r.decimalText = QByteArray(1, line[d2]);
+        r.decimalText = oneCharacter(line[d2]);
     else if (d3 < line.size() && isDigit(line[d3]) && (line[d2] == ',' || line[d2] == '.'))
-        r.decimalText = QByteArray(1, line[d3]);
+        r.decimalText = oneCharacter(line[d3]);
     const qint32 whole = parseStrictInt(r.integerText);
     const qint32 tenth = parseStrictInt(r.decimalText);
     r.tenths = static_cast<qint32>(static_cast<quint32>(whole) * 10u + static_cast<quint32>(tenth));

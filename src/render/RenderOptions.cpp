@@ -1,8 +1,12 @@
 #include "RenderOptions.h"
 
 #include "ImportArguments.h"
+#include "PictureFormats.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -105,6 +109,9 @@ Step agpUsageError(const RenderOptions &o)
                                          "--background and --blank"));
     if (o.stats)
         return usageError(QStringLiteral("--stats is for plotted tables; --agp has --metrics"));
+    if (!o.eachDir.isEmpty())
+        return usageError(QStringLiteral("--agp draws one profile of all the days: leave out "
+                                         "--each"));
     if (o.from.isValid() && o.to.isValid() && o.from > o.to)
         return usageError(QStringLiteral("--from comes after --to"));
     if (o.tables.contains(QStringLiteral("-")))
@@ -112,6 +119,22 @@ Step agpUsageError(const RenderOptions &o)
     if (o.output.isEmpty() && o.metrics)
         return usageError(
             QStringLiteral("--metrics needs -o OUT: the picture takes standard output"));
+    return std::nullopt;
+}
+
+Step takeEach(RenderOptions &o, const QStringList &args, qsizetype &i)
+{
+    const QString &option = args[i];
+    const auto value = valueOf(args, i);
+    if (!value || value->isEmpty())
+        return usageError(QStringLiteral("%1 needs %2")
+                              .arg(option, option == QLatin1String("--each")
+                                               ? QStringLiteral("a folder")
+                                               : QStringLiteral("an extension")));
+    if (option == QLatin1String("--each"))
+        o.eachDir = *value;
+    else
+        o.format = value->toLower();
     return std::nullopt;
 }
 
@@ -134,7 +157,45 @@ Step takeOption(RenderOptions &o, const QStringList &args, qsizetype &i)
         return takeAgpOption(o, args, i);
     if (isImportOption(a))
         return takeExportOption(o, args, i);
+    if (a == QLatin1String("--each") || a == QLatin1String("--format"))
+        return takeEach(o, args, i);
     return usageError(QStringLiteral("unknown option %1").arg(a));
+}
+
+bool knownFormat(const QString &ext)
+{
+    return ext == QLatin1String("pdf") || formatForExtension(ext) != nullptr;
+}
+
+// Two tables that would write the same file, as a usage error; none when all differ.
+Step nameClash(const RenderOptions &o)
+{
+    QHash<QString, QString> tableFor;
+    for (const QString &table : o.tables) {
+        const QString out = eachOutputName(o, table);
+        if (const auto seen = tableFor.constFind(out); seen != tableFor.cend())
+            return usageError(QStringLiteral("%1 and %2 would both write %3")
+                                  .arg(*seen, table, QDir::toNativeSeparators(out)));
+        tableFor.insert(out, table);
+    }
+    return std::nullopt;
+}
+
+// The options of a batch (--each), or the usage error they make.
+Step checkedEach(const RenderOptions &o)
+{
+    if (o.eachDir.isEmpty()) {
+        if (o.format != QLatin1String("png"))
+            return usageError(QStringLiteral("--format needs --each"));
+        return std::nullopt;
+    }
+    if (!o.output.isEmpty())
+        return usageError(QStringLiteral("choose one of -o and --each"));
+    if (!knownFormat(o.format))
+        return usageError(QStringLiteral("unknown format %1").arg(o.format));
+    if (o.tables.contains(QStringLiteral("-")))
+        return usageError(QStringLiteral("--each needs named tables, not standard input"));
+    return nameClash(o);
 }
 
 // The options once every argument is read, or the usage error they make.
@@ -144,6 +205,10 @@ ParsedCommandLine checked(const RenderOptions &o, bool stdoutIsTerminal)
         return usageError(QStringLiteral("no table given"));
     if (Step agpError = agpUsageError(o))
         return *agpError;
+    if (Step end = checkedEach(o))
+        return *end;
+    if (!o.eachDir.isEmpty())
+        return {o, {}, 0};
     if (o.output.isEmpty() && stdoutIsTerminal)
         return usageError(QStringLiteral("give -o OUT, or send standard output elsewhere"));
     if (o.output.isEmpty() && o.stats)
@@ -156,19 +221,32 @@ ParsedCommandLine checked(const RenderOptions &o, bool stdoutIsTerminal)
 
 } // namespace
 
+QString eachOutputName(const RenderOptions &o, const QString &table)
+{
+    const QString file = QFileInfo(table).fileName();
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    const QString name = dot > 0 ? file.left(dot) : file;
+    return QDir(o.eachDir).filePath(name + QLatin1Char('.') + o.format);
+}
+
 QString usageText()
 {
     return QStringLiteral(
         "Usage: tovik-render [--background FILE | --blank] [-o OUT] [--stats] TABLE...\n"
+        "       tovik-render [--background FILE | --blank] --each DIR [--format EXT]\n"
+        "                    [--stats] TABLE...\n"
         "       tovik-render --agp [--from DATE] [--to DATE] [--metrics] [--name TEXT]\n"
         "                    [--id TEXT] [--tz ZONE] [--date-order dmy|mdy] [-o OUT] INPUT...\n"
         "Plots the tables, in order, into one day chart and writes it to OUT\n"
         "(a picture in the format its extension names, or an A4 report for .pdf),\n"
         "or as PNG to standard output. '-' reads a table from standard input.\n"
+        "With --each, every table gets a chart of its own, DIR/NAME.EXT.\n"
         "\n"
         "  --background FILE  start from this picture instead of the built-in chart\n"
         "  --blank            start from a blank (black) picture\n"
         "  -o, --output OUT   write the chart or report here\n"
+        "  --each DIR         draw each table onto its own chart, written into DIR\n"
+        "  --format EXT       the format of those charts: png (the default), pdf, bmp...\n"
         "  --stats            print one line of statistics per table\n"
         "  --agp              draw the modal day of the days the inputs hold (percentile\n"
         "                     bands and median per quarter hour); OUT .pdf is a report\n"

@@ -22,7 +22,13 @@ struct RenderOptions {
     QDate to;
     // How the exports among the --agp inputs are read.
     ImportOptions exports;
+    QString eachDir;                        // not empty: each table to its own chart in this folder
+    QString format = QStringLiteral("png"); // of those charts, lower case
 };
+
+// The file a table's chart goes to with --each: DIR/NAME.EXT, NAME being the
+// table's file name without its extension.
+QString eachOutputName(const RenderOptions &o, const QString &table);
 
 // The outcome of reading the command line: options to render with, or a text
 // to print and the exit status to end with (0 for --help and --version, 2 for

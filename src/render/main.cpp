@@ -1,87 +1,19 @@
 #include "AgpCommand.h"
-#include "AtomicWrite.h"
-#include "ChartBackground.h"
+#include "BatchRender.h"
 #include "Errors.h"
-#include "FileExists.h"
-#include "PdfReport.h"
 #include "PictureFiles.h"
-#include "PictureFormats.h"
-#include "Plotter.h"
 #include "RenderOptions.h"
-#include "TableStatistics.h"
+#include "RenderSteps.h"
 
-#include <QDate>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// An error already reported on standard error; the run ends with status 1.
-struct Failed {};
-
-void print(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
-
-[[noreturn]] void fail(const QString &where, const std::exception &error)
-{
-    print(stderr, QStringLiteral("%1: %2\n").arg(where, QString::fromUtf8(error.what())));
-    throw Failed{};
-}
-
-void startPicture(ChartPicture &picture, const RenderOptions &o)
-{
-    switch (o.start) {
-    case RenderOptions::Start::Chart:
-        picture.setBitmap(drawChartBackground());
-        break;
-    case RenderOptions::Start::Blank:
-        picture.clear();
-        picture.canvas(); // an empty picture turns into the blank one
-        break;
-    case RenderOptions::Start::Background:
-        try {
-            if (!fileExists(o.background))
-                throw InOutError("File not found");
-            picture.replace(readPictureFile(o.background));
-        } catch (const TovikError &e) {
-            fail(o.background, e);
-        }
-        break;
-    }
-}
-
-QString shownName(const QString &table)
-{
-    return table == QLatin1String("-") ? QStringLiteral("(standard input)") : table;
-}
-
-void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
-                   TableStatistics &stats)
-{
-    const bool standardInput = table == QLatin1String("-");
-    // Until this table is open, the line count is still the previous table's.
-    bool opened = false;
-    try {
-        if (!standardInput && !fileExists(table))
-            throw InOutError("File not found");
-        const auto open = [&] {
-            if (standardInput)
-                unit.INFIL.openDescriptor(STDIN_FILENO);
-            else
-                unit.INFIL.open(table);
-            opened = true;
-        };
-        plotTable(unit, picture, open, &stats);
-    } catch (const TovikError &e) {
-        const qint64 line = opened ? unit.INFIL.lineNumber() : 0;
-        fail(line > 0 ? QStringLiteral("%1:%2").arg(stats.name()).arg(line) : stats.name(), e);
-    }
-}
 
 void writeOutput(const ChartPicture &picture, const RenderOptions &o,
                  const std::vector<TableStatistics> &stats)
@@ -91,10 +23,8 @@ void writeOutput(const ChartPicture &picture, const RenderOptions &o,
             const QByteArray png = pictureFileBytes(picture, QStringLiteral("png"));
             if (std::fwrite(png.constData(), 1, size_t(png.size()), stdout) != size_t(png.size()))
                 throw InOutError("Disk write error");
-        } else if (extensionOf(o.output).toLower() == QLatin1String("pdf")) {
-            writeFileAtomically(o.output, pdfReport(picture.image(), stats, QDate::currentDate()));
         } else {
-            writeChartPicture(picture, o.output);
+            writeChartFile(picture, o.output, stats);
         }
     } catch (const TovikError &e) {
         fail(o.output.isEmpty() ? QStringLiteral("(standard output)") : o.output, e);
@@ -103,6 +33,8 @@ void writeOutput(const ChartPicture &picture, const RenderOptions &o,
 
 int render(const RenderOptions &o)
 {
+    if (!o.eachDir.isEmpty())
+        return renderEach(o);
     try {
         ChartPicture picture;
         startPicture(picture, o);
@@ -123,6 +55,19 @@ int render(const RenderOptions &o)
     }
 }
 
+// Tearing down Qt, the font cache and the libraries takes longer than drawing
+// a day's chart, and the system frees all of it at once anyway. Builds with
+// AddressSanitizer end as usual, so that leaks are still found.
+int endProcess(int status)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+#endif
+    return status;
+}
+
 // Standard error is for the user's errors; Qt's own notes stay out of it.
 void quietQt(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -138,6 +83,13 @@ int main(int argc, char *argv[])
     // No display is needed: draw offscreen unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // There is no event loop to run: Qt's own dispatcher starts faster than GLib's.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+    // Reading the desktop's font configuration is a quarter of a small chart's
+    // work; it runs on a second core while Qt starts on this one. Fontconfig
+    // does it once per process, whoever asks first.
+    std::jthread fontConfiguration([] { FcInit(); });
     QGuiApplication application(argc, argv);
     const ParsedCommandLine parsed =
         parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
@@ -145,5 +97,6 @@ int main(int argc, char *argv[])
         print(parsed.exitStatus == 0 ? stdout : stderr, parsed.message);
         return parsed.exitStatus;
     }
-    return parsed.options->agp ? renderAgp(*parsed.options) : render(*parsed.options);
+    fontConfiguration.join();
+    return endProcess(parsed.options->agp ? renderAgp(*parsed.options) : render(*parsed.options));
 }

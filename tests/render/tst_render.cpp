@@ -227,6 +227,36 @@ QByteArray manyLines(int count, const QByteArray &line)
     return table;
 }
 
+// A day of readings every five minutes whose name, width, colour and curve
+// differ with n; one of the colours is a system colour, read from the palette.
+QByteArray dayTable(int n)
+{
+    const char *colours[] = {"Red", "Blue", "Window", "32768"};
+    QByteArray table = QStringLiteral("Namn: Patient %1\nDatum: 2011-02-%2\nW%3 F%4\n")
+                           .arg(n)
+                           .arg(n % 28 + 1, 2, 10, QLatin1Char('0'))
+                           .arg(1 + n % 6)
+                           .arg(QLatin1String(colours[n % 4]))
+                           .toUtf8();
+    for (int i = 0; i < 288; ++i) {
+        const int minute = 360 + 5 * i;
+        const int tenths = 20 + (i * (n + 3) * 7 + n * 13) % 160;
+        table += QStringLiteral("%1.%2   %3,%4\n")
+                     .arg(minute / 60 % 24, 2, 10, QLatin1Char('0'))
+                     .arg(minute % 60, 2, 10, QLatin1Char('0'))
+                     .arg(tenths / 10)
+                     .arg(tenths % 10)
+                     .toUtf8();
+    }
+    return table;
+}
+
+// The names of the files in a folder, sorted.
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 } // namespace
 
 class tst_Render : public QObject {
@@ -254,11 +284,21 @@ private slots:
     void reportPage();
     void reportHoldsTheChartAsItIs();
     void reportKeepsTheChartsSizeForManyTables();
+    void eachMatchesSingleRuns_data();
+    void eachMatchesSingleRuns();
+    void eachWritesAReportPerTable();
+    void eachNameClash_data();
+    void eachNameClash();
+    void eachFailingTablesAmongGoodOnes();
+    void eachShowsProgressOnATerminal();
+    void eachPrintsStatisticsInTheOrderGiven();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
     QImage plottedByTheWindow() const;
     Run report(const QStringList &tables, const QString &name = "report.pdf");
+    QStringList batchTables(int count);
+    QString freshFolder(const QString &name);
     QImage pageOf(const QString &pdf);
 
     QTemporaryDir dir_;
@@ -463,6 +503,11 @@ void tst_Render::failures_data()
     QTest::newRow("a report in a missing folder")
         << QStringList{"good.tab", "-o", "nowhere/out.pdf"} << none
         << R"(nowhere/out.pdf: Unable to create file "nowhere/out.pdf")";
+    QTest::newRow("a batch into a missing folder")
+        << QStringList{"--each", "nowhere", "good.tab"} << none << "nowhere: Path not found";
+    QTest::newRow("a batch whose background is missing")
+        << QStringList{"--each", "folder", "--background", "missing.png", "good.tab"} << none
+        << "missing.png: File not found";
     QTest::newRow("an output that is a folder") << QStringList{"good.tab", "-o", "folder"} << none
                                                 << R"(folder: Unable to create file "folder")";
 }
@@ -528,6 +573,15 @@ void tst_Render::usageErrors_data()
     QTest::newRow("--output without a name") << QStringList{"good.tab", "--output"} << "--output";
     QTest::newRow("--stats without -o, where the picture takes standard output")
         << QStringList{"--stats", "good.tab"} << "--stats";
+    QTest::newRow("--each with -o")
+        << QStringList{"--each", "folder", "good.tab", "-o", "out.png"} << "--each";
+    QTest::newRow("--each without a folder") << QStringList{"good.tab", "--each"} << "--each";
+    QTest::newRow("--format without --each")
+        << QStringList{"--format", "bmp", "good.tab", "-o", "out.png"} << "--format";
+    QTest::newRow("--format with an unknown extension")
+        << QStringList{"--each", "folder", "--format", "gif", "good.tab"} << "gif";
+    QTest::newRow("--each with a table from standard input")
+        << QStringList{"--each", "folder", "good.tab", "-"} << "standard input";
     QTest::newRow("standard input twice")
         << QStringList{"-", "-", "-o", "out.png"} << "standard input";
 }
@@ -747,6 +801,187 @@ void tst_Render::reportKeepsTheChartsSizeForManyTables()
     QVERIFY2(lines.filter(QRegularExpression("^day13\\.tab 0 0 – – – – – ?%$")).size() == 1,
              text.out.right(400).constData());
     QVERIFY(lines.filter(QRegularExpression("^Utskriven ")).size() == 1);
+}
+
+// Tables batch/b01.tab, batch/b02.tab, ... written on first use.
+QStringList tst_Render::batchTables(int count)
+{
+    QDir(dir_.path()).mkpath(QStringLiteral("batch"));
+    QStringList tables;
+    for (int n = 1; n <= count; ++n) {
+        tables << QStringLiteral("batch/b%1.tab").arg(n, 2, 10, QLatin1Char('0'));
+        if (!QFile::exists(path(tables.last())))
+            writeFile(path(tables.last()), dayTable(n));
+    }
+    return tables;
+}
+
+// An empty folder of that name, made anew.
+QString tst_Render::freshFolder(const QString &name)
+{
+    QDir(path(name)).removeRecursively();
+    QDir(dir_.path()).mkpath(name);
+    return name;
+}
+
+void tst_Render::eachMatchesSingleRuns_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("the built-in chart as PNG") << QStringList() << "png";
+    QTest::newRow("a blank start as BMP") << QStringList{"--blank", "--format", "bmp"} << "bmp";
+    QTest::newRow("a PNG background as PPM")
+        << QStringList{"--background", "picture.png", "--format", "PPM"} << "ppm";
+}
+
+// Every table of a batch comes out as it does when drawn on its own, whichever
+// thread drew it and whatever the others drew at the same time.
+void tst_Render::eachMatchesSingleRuns()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, ext);
+    const QStringList tables = batchTables(12);
+    const QString out = freshFolder("each");
+    const Run run = render(dir_.path(), options + QStringList{"--each", out} + tables);
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, QByteArray());
+    QStringList expected;
+    for (const QString &table : tables)
+        expected << QFileInfo(table).completeBaseName() + QLatin1Char('.') + ext;
+    QCOMPARE(filesIn(path(out)), expected);
+
+    QStringList single = options;
+    single.removeAll("--format");
+    single.removeAll(ext.toUpper());
+    single.removeAll(ext);
+    for (const QString &table : tables) {
+        const QString alone = QStringLiteral("alone.") + ext;
+        const Run one = render(dir_.path(), single + QStringList{table, "-o", alone});
+        QVERIFY2(one.status == 0, one.err.constData());
+        QByteArray format;
+        const QImage expectedChart = decoded(contents(path(alone)), &format);
+        const QString name = QFileInfo(table).completeBaseName() + QLatin1Char('.') + ext;
+        const QImage chart = decoded(contents(path(out + QLatin1Char('/') + name)), &format);
+        QCOMPARE(format, ext.toLatin1());
+        const QString difference = firstDifference(chart, expectedChart);
+        QVERIFY2(difference.isEmpty(), qPrintable(name + QStringLiteral(": ") + difference));
+        QFile::remove(path(alone));
+    }
+}
+
+void tst_Render::eachWritesAReportPerTable()
+{
+    const QStringList tables = batchTables(3);
+    const QString out = freshFolder("reports");
+    const Run run = render(dir_.path(), QStringList{"--each", out, "--format", "pdf"} + tables);
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(filesIn(path(out)), QStringList({"b01.pdf", "b02.pdf", "b03.pdf"}));
+    const QString pdftotext = tool("pdftotext");
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    for (int n = 1; n <= 3; ++n) {
+        const QString pdf = path(out + QStringLiteral("/b0%1.pdf").arg(n));
+        const Run text = runTool(pdftotext, {"-layout", pdf, "-"});
+        const QStringList lines = foldedLines(text.out);
+        QVERIFY2(lines.contains(QStringLiteral("Namn: Patient %1").arg(n)), text.out.constData());
+        QCOMPARE(lines.filter(QRegularExpression("^Namn: ")).size(), 1);
+    }
+}
+
+void tst_Render::eachNameClash_data()
+{
+    QTest::addColumn<QStringList>("tables");
+    QTest::newRow("the same name in two folders") << QStringList{"batch/b01.tab", "other/b01.tab"};
+    QTest::newRow("the same table twice") << QStringList{"batch/b01.tab", "batch/b01.tab"};
+    QTest::newRow("names that differ only in their extension")
+        << QStringList{"other/b01.tab", "batch/b02.tab", "other/b01.txt"};
+}
+
+// Two tables that would write the same file stop the batch before anything is drawn.
+void tst_Render::eachNameClash()
+{
+    QFETCH(QStringList, tables);
+    batchTables(2);
+    QDir(dir_.path()).mkpath(QStringLiteral("other"));
+    writeFile(path("other/b01.tab"), goodTable);
+    writeFile(path("other/b01.txt"), goodTable);
+    const QString out = freshFolder("clash");
+    const Run run = render(dir_.path(), QStringList{"--each", out} + tables);
+    QCOMPARE(run.status, 2);
+    const QString why = QString::fromUtf8(run.err).section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(why.contains(tables.first()) && why.contains(tables.last()), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("clash/b01.png")), qPrintable(why));
+    QCOMPARE(filesIn(path(out)), QStringList());
+}
+
+// A table that fails writes nothing and is named with its line; the others are written.
+void tst_Render::eachFailingTablesAmongGoodOnes()
+{
+    const QStringList good = batchTables(4);
+    const QString out = freshFolder("mixed");
+    QDir(path(out)).mkdir(QStringLiteral("b03.png")); // a folder where b03's chart should go
+    const QStringList tables{good[0], "badtime.tab", good[1], "missing.tab", good[2], good[3]};
+    const Run run = render(dir_.path(), QStringList{"--each", out} + tables);
+    QCOMPARE(run.status, 1);
+    QStringList errors = QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    errors.sort();
+    QCOMPARE(errors, QStringList({
+                         R"(badtime.tab:3: "7." is an invalid integer)",
+                         "missing.tab: File not found",
+                         R"(mixed/b03.png: Unable to create file "mixed/b03.png")",
+                     }));
+    QCOMPARE(filesIn(path(out)), QStringList({"b01.png", "b02.png", "b03.png", "b04.png"}));
+    QVERIFY(QFileInfo(path(out + "/b03.png")).isDir());
+    QByteArray format;
+    QVERIFY(!decoded(contents(path(out + "/b04.png")), &format).isNull());
+}
+
+void tst_Render::eachShowsProgressOnATerminal()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    const QStringList tables = batchTables(3);
+    const QString out = freshFolder("progress");
+    QProcess process;
+    process.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+    startRender(process, dir_.path(), QStringList{"--each", out} + tables);
+    process.closeWriteChannel();
+    const Run run = finish(process);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray shown(4096, '\0');
+    const ssize_t n = ::read(master, shown.data(), size_t(shown.size()));
+    ::close(slave);
+    ::close(master);
+    shown.truncate(std::max<ssize_t>(n, 0));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray());
+    // The terminal turns the last line end into CR LF.
+    QVERIFY2(shown.endsWith("3/3\r\n"), shown.constData());
+    QVERIFY2(shown.contains("1/3\r") && shown.contains("2/3\r"), shown.constData());
+}
+
+// The tables are drawn in any order, but --stats prints their lines in the
+// order given, the failed ones left out.
+void tst_Render::eachPrintsStatisticsInTheOrderGiven()
+{
+    const QStringList tables = batchTables(6);
+    const QString out = freshFolder("stats");
+    QStringList arguments{"--stats", "--each", out};
+    for (int i = 5; i >= 0; --i)
+        arguments << tables[i];
+    arguments.insert(5, "badtime.tab");
+    const Run run = render(dir_.path(), arguments);
+    QCOMPARE(run.status, 1);
+    QStringList names;
+    for (const QString &line : QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts))
+        names << line.section(QLatin1Char(':'), 0, 0);
+    QCOMPARE(names, QStringList({"batch/b06.tab", "batch/b05.tab", "batch/b04.tab", "batch/b03.tab",
+                                 "batch/b02.tab", "batch/b01.tab"}));
+    QVERIFY2(run.out.contains("batch/b06.tab: 288 datarader, 288 värden"), run.out.constData());
 }
 
 QTEST_MAIN(tst_Render)

@@ -1,0 +1,18 @@
+// tovik's window as the program starts it, ended at the first paint of the
+// chart (Image1): the window's side of the benchmark's start-up row.
+#include "ImageControl.h"
+#include "TForm1.h"
+#include "first_paint.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    TForm1 form;
+    Form1 = &form;
+    const EndAtFirstPaint end(form.Image1);
+    application.setWindowIcon(form.windowIcon());
+    form.show();
+    return application.exec();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// True when encodePng writes this picture: 32-bit RGB or ARGB pixels with no
+// colour space, text or offset of their own, as the chart and everything drawn on it are.
+bool fastPngHandles(const QImage &image);
+
+// The picture as a PNG file: 8-bit RGB, or RGBA where the picture has an
+// alpha channel, with its resolution. The same pixels as Qt's own writer
+// gives, in a fraction of the time: every row is predicted from the row
+// above, and libdeflate packs what that leaves at its fastest level. Only
+// for pictures fastPngHandles.
+QByteArray encodePng(const QImage &image);

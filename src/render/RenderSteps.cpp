@@ -1,0 +1,84 @@
+#include "RenderSteps.h"
+
+#include "AtomicWrite.h"
+#include "ChartBackground.h"
+#include "Errors.h"
+#include "FileExists.h"
+#include "PdfReport.h"
+#include "PictureFiles.h"
+#include "PictureFormats.h"
+#include "Plotter.h"
+
+#include <QDate>
+#include <unistd.h>
+
+void print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+void fail(const QString &where, const std::exception &error)
+{
+    print(stderr, QStringLiteral("%1: %2\n").arg(where, QString::fromUtf8(error.what())));
+    throw Failed{};
+}
+
+void startPicture(ChartPicture &picture, const RenderOptions &o)
+{
+    switch (o.start) {
+    case RenderOptions::Start::Chart:
+        picture.setBitmap(drawChartBackground());
+        break;
+    case RenderOptions::Start::Blank:
+        picture.clear();
+        picture.canvas(); // an empty picture turns into the blank one
+        break;
+    case RenderOptions::Start::Background:
+        try {
+            if (!fileExists(o.background))
+                throw InOutError("File not found");
+            picture.replace(readPictureFile(o.background));
+        } catch (const TovikError &e) {
+            fail(o.background, e);
+        }
+        break;
+    }
+}
+
+QString shownName(const QString &table)
+{
+    return table == QLatin1String("-") ? QStringLiteral("(standard input)") : table;
+}
+
+void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
+                   TableStatistics &stats)
+{
+    const bool standardInput = table == QLatin1String("-");
+    // Until this table is open, the line count is still the previous table's.
+    bool opened = false;
+    try {
+        if (!standardInput && !fileExists(table))
+            throw InOutError("File not found");
+        const auto open = [&] {
+            if (standardInput)
+                unit.INFIL.openDescriptor(STDIN_FILENO);
+            else
+                unit.INFIL.open(table);
+            opened = true;
+        };
+        plotTable(unit, picture, open, &stats);
+    } catch (const TovikError &e) {
+        const qint64 line = opened ? unit.INFIL.lineNumber() : 0;
+        fail(line > 0 ? QStringLiteral("%1:%2").arg(stats.name()).arg(line) : stats.name(), e);
+    }
+}
+
+void writeChartFile(const ChartPicture &picture, const QString &fileName,
+                    const std::vector<TableStatistics> &stats)
+{
+    if (extensionOf(fileName).toLower() == QLatin1String("pdf"))
+        writeFileAtomically(fileName, pdfReport(picture.image(), stats, QDate::currentDate()));
+    else
+        writeChartPicture(picture, fileName);
+}
