@@ -1,13 +1,13 @@
 #include "ChartBackground.h"
 #include "ChartPicture.h"
 #include "Errors.h"
+#include "PeakMemory.h"
 #include "Plotter.h"
 #include "TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
 
 namespace {
 
@@ -35,19 +35,6 @@ bool anyInk(const QImage &image, const QRect &area)
             if (image.pixel(x, y) != white)
                 return true;
     return false;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool memoryIsMeasurable = false; // the sanitizer holds freed memory back
-#else
-constexpr bool memoryIsMeasurable = true;
-#endif
-
-long peakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 const QByteArray workedExample = "Kurva vecka 7\n"
@@ -367,11 +354,17 @@ void tst_Plotter::hostileTablesAreReadLineByLine_data()
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("repeated");
     QTest::addColumn<int>("times");
-    QTest::newRow("random bytes") << QByteArray() << QByteArray() << -1;
-    QTest::newRow("a megabyte of NUL bytes") << QByteArray() << QByteArray(1 << 20, '\0') << 1;
-    QTest::newRow("one line of 10 MB") << QByteArray("Namn: ") << QByteArray(1 << 20, 'x') << 10;
-    QTest::newRow("100 MB of short lines")
-        << QByteArray("W7 FBlue\n") << QByteArray("07.30   5,3\nTabell\n08.00 5,3\n") << 3500000;
+    QTest::addColumn<int>("boundMiB"); // how much the run may take at its peak; 0: not measured
+    const QByteArray shortLines = "07.30   5,3\nTabell\n08.00 5,3\n";
+    QTest::newRow("random bytes") << QByteArray() << QByteArray() << -1 << 0;
+    QTest::newRow("a megabyte of NUL bytes") << QByteArray() << QByteArray(1 << 20, '\0') << 1 << 0;
+    // A line is held while it is read, and a header line as text besides; it
+    // must not be laid out whole, which would take hundreds of megabytes.
+    QTest::newRow("one line of 4 MB is never laid out whole")
+        << QByteArray("Namn: ") << QByteArray(1 << 20, 'x') << 4 << 32;
+    // The table is four times the bound: held whole, it could not stay below.
+    QTest::newRow("32 MB of short lines are never held whole")
+        << QByteArray("W7 FBlue\n") << shortLines << int((32 << 20) / shortLines.size()) << 8;
 }
 
 void tst_Plotter::hostileTablesAreReadLineByLine()
@@ -379,6 +372,7 @@ void tst_Plotter::hostileTablesAreReadLineByLine()
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, repeated);
     QFETCH(int, times);
+    QFETCH(int, boundMiB);
     const QString name = dir_.filePath(QStringLiteral("hostile.tab"));
     {
         QFile file(name);
@@ -394,7 +388,8 @@ void tst_Plotter::hostileTablesAreReadLineByLine()
         for (int i = 0; i < times; ++i)
             file.write(repeated);
     }
-    const long before = peakMemoryKiB();
+    PeakMemory memory;
+    QVERIFY2(memory.reset(), "the peak resident size cannot be reset here");
     unit_.INFILNAMN = name;
     try {
         GETTAB(unit_, picture_);
@@ -402,9 +397,8 @@ void tst_Plotter::hostileTablesAreReadLineByLine()
         // random bytes may well hold a data line that is no number
     }
     QVERIFY(!unit_.INFIL.isOpen());
-    // Only the current line is held: far less than the file's size.
-    if (memoryIsMeasurable)
-        QVERIFY2(peakMemoryKiB() - before < 40 * 1024, "the table was held in memory");
+    if (boundMiB > 0)
+        VERIFY_PEAK_BELOW(memory, boundMiB, "the table");
     QFile::remove(name);
 }
 
