@@ -281,7 +281,10 @@ void tst_TForm1::cancelInErrorBoxEndsTheProgram()
     const QByteArray output = child.readAll();
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
-    QVERIFY2(output.contains("box shown"), output.constData());
+    QVERIFY2(output.contains("box \"tovik\" shows:\n\"7.\" is an invalid integer.\n\n"
+                             "Press OK to ignore and risk data corruption.\n"
+                             "Press Cancel to kill the program.\n"),
+             output.constData());
     QVERIFY2(!output.contains("handler returned"), output.constData());
 }
 
