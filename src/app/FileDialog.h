@@ -12,4 +12,6 @@ public:
 
     // Shows the dialog; true when the user confirmed a file, which is then in FileName.
     bool Execute();
+
+    void done(int result) override;
 };

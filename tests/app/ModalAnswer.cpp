@@ -28,6 +28,8 @@ QString describe(QWidget *modal)
     QString text = modal->windowTitle();
     if (auto *box = qobject_cast<QMessageBox *>(modal))
         text += QStringLiteral(": ") + box->text();
+    if (auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        text += QStringLiteral(", its name box holding \"%1\"").arg(edit->text());
     return QStringLiteral("the open modal window is a %1 (%2)")
         .arg(QString::fromLatin1(modal->metaObject()->className()), text);
 }
@@ -118,25 +120,36 @@ std::shared_ptr<ModalAnswer> ModalAnswer::chooseFile(const QString &fileName)
 std::shared_ptr<ModalAnswer> ModalAnswer::typeFileName(const QString &fileName)
 {
     auto answer = std::make_shared<ModalAnswer>();
-    answer->poll("a file dialog", [a = answer.get(), keep = answer, fileName](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        auto *edit =
-            dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!edit || !edit->isVisible())
-            return false;
-        a->title_ = dialog->windowTitle();
-        a->offered_ = edit->text();
-        if (a->inspect)
-            a->inspect(dialog);
-        // Every key goes through the name box as the user's would, the
-        // completer's handling of it included; Enter accepts at once.
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, fileName);
-        QTest::keyClick(edit, Qt::Key_Return);
-        a->done_ = true;
-        return true;
-    });
+    auto typed = std::make_shared<bool>(false);
+    answer->poll(
+        "a file dialog", [a = answer.get(), keep = answer, fileName, typed](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            auto *edit =
+                dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+            // Typed once and entered, a dialog that stays open is left to the
+            // give-up, which names it.
+            if (!edit || *typed)
+                return false;
+            // The user types into the name box once it has the focus; before
+            // that, the dialog's own selection would win over the typed name.
+            if (!edit->hasFocus()) {
+                dialog->activateWindow();
+                edit->setFocus();
+                return false;
+            }
+            a->title_ = dialog->windowTitle();
+            a->offered_ = edit->text();
+            if (a->inspect)
+                a->inspect(dialog);
+            // Every key goes through the name box as the user's would, the
+            // completer's handling of it included; Enter accepts at once.
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, fileName);
+            QTest::keyClick(edit, Qt::Key_Return);
+            *typed = true;
+            a->done_ = !dialog->isVisible();
+            return a->done_;
+        });
     return answer;
 }
 
