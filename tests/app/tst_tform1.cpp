@@ -8,9 +8,11 @@
 #include "TestFiles.h"
 #include "WindowDriver.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,6 +55,7 @@ private slots:
     void cancelledDialogPlotsTheLastTableAgain();
     void badLineShowsErrorBoxAndKeepsTheCurve();
     void cancelInErrorBoxEndsTheProgram();
+    void errorBoxShowsMarkupAsText();
     void typedNameLeavesNoCompletionList_data();
     void typedNameLeavesNoCompletionList();
 
@@ -289,6 +292,27 @@ void tst_TForm1::cancelInErrorBoxEndsTheProgram()
                              "Press Cancel to kill the program.\n"),
              output.constData());
     QVERIFY2(!output.contains("handler returned"), output.constData());
+}
+
+// A message that looks like markup, here the name of a picture that cannot be
+// saved, is shown as it is: the tags stay, and its lines stay lines. What the
+// box's label presents to the user (and to a screen reader) is read back.
+void tst_TForm1::errorBoxShowsMarkupAsText()
+{
+    const QString name = dir_.filePath("<b>x</b>.png"); // its folder "<b>x<" does not exist
+    const QString text = ::errorBoxText(QStringLiteral("Unable to create file \"%1\"").arg(name));
+    QVERIFY2(Qt::mightBeRichText(text), "the message must look like markup");
+    QString shown;
+    auto box = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
+    box->seeBox = [&shown](QMessageBox *open) {
+        auto *label = open->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (QAccessibleInterface *presented = QAccessible::queryAccessibleInterface(label))
+            shown = presented->text(QAccessible::Name);
+    };
+    QVERIFY(drive::choose(form_->SaveBild1, name));
+    QTRY_VERIFY(box->done());
+    QCOMPARE(box->text(), text);
+    QCOMPARE(shown, text);
 }
 
 void tst_TForm1::typedNameLeavesNoCompletionList_data()
