@@ -11,7 +11,9 @@
 
 #include <QDate>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -26,10 +28,27 @@ void print(FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
-[[noreturn]] void fail(const QString &where, const std::exception &error)
+const QString standardOutput = QStringLiteral("(standard output)");
+
+void report(const QString &where, const std::exception &error)
 {
     print(stderr, QStringLiteral("%1: %2\n").arg(where, QString::fromUtf8(error.what())));
+}
+
+[[noreturn]] void fail(const QString &where, const std::exception &error)
+{
+    report(where, error);
     throw Failed{};
+}
+
+// Standard output takes the picture, the statistics and the help text. The
+// bytes are flushed at once, since a small write only fails in the flush
+// (a full disk, a closed pipe); the system's reason is the message.
+void writeStandardOutput(const QByteArray &bytes)
+{
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
+        std::fflush(stdout) != 0)
+        throw WriteError(std::strerror(errno));
 }
 
 void startPicture(ChartPicture &picture, const RenderOptions &o)
@@ -87,16 +106,24 @@ void writeOutput(const ChartPicture &picture, const RenderOptions &o,
 {
     try {
         if (o.output.isEmpty()) {
-            const QByteArray png = pictureFileBytes(picture, QStringLiteral("png"));
-            if (std::fwrite(png.constData(), 1, size_t(png.size()), stdout) != size_t(png.size()))
-                throw InOutError("Disk write error");
+            writeStandardOutput(pictureFileBytes(picture, QStringLiteral("png")));
         } else if (extensionOf(o.output).toLower() == QLatin1String("pdf")) {
             writeFileAtomically(o.output, pdfReport(picture.image(), stats, QDate::currentDate()));
         } else {
             writeChartPicture(picture, o.output);
         }
     } catch (const TovikError &e) {
-        fail(o.output.isEmpty() ? QStringLiteral("(standard output)") : o.output, e);
+        fail(o.output.isEmpty() ? standardOutput : o.output, e);
+    }
+}
+
+void printStatistics(const std::vector<TableStatistics> &stats)
+{
+    try {
+        for (const TableStatistics &s : stats)
+            writeStandardOutput((s.summaryLine() + QLatin1Char('\n')).toUtf8());
+    } catch (const TovikError &e) {
+        fail(standardOutput, e);
     }
 }
 
@@ -112,14 +139,28 @@ int render(const RenderOptions &o)
             plotTableFile(unit, picture, table, stats.back());
         }
         writeOutput(picture, o, stats);
-        for (const TableStatistics &s : stats) {
-            if (o.stats)
-                print(stdout, s.summaryLine() + QLatin1Char('\n'));
-        }
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        if (o.stats)
+            printStatistics(stats);
+        return 0;
     } catch (const Failed &) {
         return 1;
     }
+}
+
+// The help or version text on standard output, or a usage error on standard error.
+int showMessage(const ParsedCommandLine &parsed)
+{
+    if (parsed.exitStatus != 0) {
+        print(stderr, parsed.message);
+        return parsed.exitStatus;
+    }
+    try {
+        writeStandardOutput(parsed.message.toUtf8());
+    } catch (const TovikError &e) {
+        report(standardOutput, e);
+        return 1;
+    }
+    return 0;
 }
 
 // Standard error is for the user's errors; Qt's own notes stay out of it.
@@ -140,9 +181,5 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     const ParsedCommandLine parsed =
         parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
-    if (!parsed.options) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.message);
-        return parsed.exitStatus;
-    }
-    return render(*parsed.options);
+    return parsed.options ? render(*parsed.options) : showMessage(parsed);
 }

@@ -246,6 +246,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void terminalGetsNoPicture();
+    void fullStandardOutput_data();
+    void fullStandardOutput();
     void helpAndVersion_data();
     void helpAndVersion();
     void statistics_data();
@@ -568,6 +570,35 @@ void tst_Render::terminalGetsNoPicture()
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains("Usage: tovik-render"), run.err.constData());
     QVERIFY2(shown <= 0, "something was written to the terminal");
+}
+
+void tst_Render::fullStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("the chart") << QStringList{"good.tab"};
+    QTest::newRow("a blank picture, small enough for the output's buffer")
+        << QStringList{"--blank", "good.tab"};
+    QTest::newRow("the statistics") << QStringList{"--stats", "good.tab", "-o", "full.png"};
+    QTest::newRow("the help text") << QStringList{"--help"};
+}
+
+// Whatever goes to standard output, a write that fails says so on standard
+// error and ends the run with status 1, even where the bytes fit into the
+// output's buffer and only the flush that follows fails.
+void tst_Render::fullStandardOutput()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("this machine has no /dev/full");
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    startRender(process, dir_.path(), arguments);
+    process.closeWriteChannel();
+    const Run run = finish(process);
+    QFile::remove(path("full.png"));
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("(standard output): No space left on device\n"));
+    QCOMPARE(run.status, 1);
 }
 
 void tst_Render::helpAndVersion_data()
