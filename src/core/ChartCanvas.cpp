@@ -109,7 +109,9 @@ void ChartCanvas::TextOut(int x, int y, const QString &text)
     painter.setFont(font_);
     painter.setPen(QColor(paintedColour(fontColour_)));
     painter.drawText(x, y + metrics.ascent(), text);
-    picture_.noteChange(box & image.rect());
+    // Glyphs may reach out of their box (the ring of an Å does): all they ink changes.
+    const QRect ink = metrics.boundingRect(text).translated(x, y + metrics.ascent());
+    picture_.noteChange((box | ink) & image.rect());
 }
 
 void ChartCanvas::Draw(int x, int y, const QImage &stamp)
