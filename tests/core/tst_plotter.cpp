@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +62,7 @@ private slots:
     void workedExampleSegments();
     void workedExampleHeadersAndEndState();
     void headerCutOffAtRectangleEdge();
+    void tabInAHeaderLineTakesOnlyItsOwnAdvance();
     void thinLineLeavesItsEndPoint();
     void wideLineHasRoundEnds();
     void widthLines_data();
@@ -181,6 +183,33 @@ void tst_Plotter::headerCutOffAtRectangleEdge()
     QVERIFY(anyInk(image, QRect(QPoint(390, 730), QPoint(399, 749))));
     QVERIFY(!anyInk(image, QRect(QPoint(400, 700), QPoint(1030, 786))));
     QVERIFY(!anyInk(image, QRect(QPoint(50, 750), QPoint(399, 751))));
+}
+
+// A header line is printed as its characters: a tab moves the text on by
+// the advance the font gives the tab's character, not to the next tab stop.
+void tst_Plotter::tabInAHeaderLineTakesOnlyItsOwnAdvance()
+{
+    const auto inkEnd = [this](const QByteArray &line) {
+        startWithWhitePicture(picture_);
+        unit_.INFILNAMN = writeTable(line + "\n");
+        GETTAB(unit_, picture_);
+        int end = -1;
+        for (int y = nameRect.Top; y < nameRect.Bottom; ++y)
+            for (int x = nameRect.Left; x < nameRect.Right; ++x)
+                if (px(picture_, x, y) != white)
+                    end = std::max(end, x);
+        return end;
+    };
+    const int withTab = inkEnd("Namn:\tAnna Exempel");
+    const int without = inkEnd("Namn:Anna Exempel");
+    const qreal tab = QFontMetricsF(picture_.canvas().font()).horizontalAdvance(QLatin1Char('\t'));
+    QVERIFY(without > nameRect.Left);
+    QVERIFY2(withTab >= without && withTab - without <= std::ceil(tab) + 1,
+             qPrintable(QStringLiteral("the ink ends at %1 with the tab, at %2 without; the tab's "
+                                       "advance is %3")
+                            .arg(withTab)
+                            .arg(without)
+                            .arg(tab)));
 }
 
 void tst_Plotter::thinLineLeavesItsEndPoint()
