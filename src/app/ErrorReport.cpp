@@ -16,6 +16,9 @@ void reportError(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("tovik"), errorBoxText(message),
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
+    // A message can look like markup (a file named "<b>x</b>.png"); it is
+    // shown as the text it is.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok)

@@ -34,6 +34,7 @@ public:
 
 private:
     QFileDialog &dialog();
+    static void partCompleter(QFileDialog &d);
 
     QWidget *parent_;
     QString title_;

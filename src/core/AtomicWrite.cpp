@@ -25,6 +25,9 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
     if (QFileInfo(fileName).isDir())
         cannotCreate(fileName);
     QSaveFile file(fileName);
+    // A folder that takes no new files leaves no room for the temporary; a
+    // file there that the user may write is then written in place.
+    file.setDirectWriteFallback(true);
     // Unbuffered, so that a full disk shows in the write with the system's reason.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         cannotCreate(fileName);

@@ -5,7 +5,8 @@
 
 // Writes bytes to a temporary file beside fileName and renames it over
 // fileName only when everything was written, so a failure leaves an existing
-// file as it was and no temporary behind. Throws WriteError: "Unable to
-// create file "NAME"" when the file cannot be made, "Unable to write file
-// "NAME": REASON" when writing it fails.
+// file as it was and no temporary behind. Where the folder takes no new file
+// but the existing file may be written, the file is written in place. Throws
+// WriteError: "Unable to create file "NAME"" when the file cannot be made,
+// "Unable to write file "NAME": REASON" when writing it fails.
 void writeFileAtomically(const QString &fileName, const QByteArray &bytes);

@@ -26,6 +26,19 @@ QString visiblePart(const QString &text, const QFont &font, int width)
     return i + 16 >= text.size() ? text : text.left(i + 16);
 }
 
+// Draws text from the start of its baseline as its characters: a tab moves
+// the text on by the advance the font gives the tab's character, where
+// QPainter would move it to the next tab stop.
+void drawCharacters(QPainter &painter, QPointF baseline, const QString &text)
+{
+    const QFontMetricsF metrics(painter.font());
+    const qreal tab = metrics.horizontalAdvance(QLatin1Char('\t'));
+    for (const QString &piece : text.split(QLatin1Char('\t'))) {
+        painter.drawText(baseline, piece);
+        baseline.rx() += metrics.horizontalAdvance(piece) + tab;
+    }
+}
+
 } // namespace
 
 ChartCanvas::ChartCanvas(ChartPicture &picture)
@@ -78,7 +91,7 @@ void ChartCanvas::TextRect(const TRect &rect, int x, int y, const QByteArray &te
     painter.setFont(font_);
     painter.setPen(QColor(paintedColour(fontColour_)));
     const QString shown = visiblePart(QString::fromUtf8(text), font_, clip.right() - x + 1);
-    painter.drawText(x, y + QFontMetrics(font_).ascent(), shown);
+    drawCharacters(painter, QPointF(x, y + QFontMetrics(font_).ascent()), shown);
     picture_.noteChange(area);
 }
 
@@ -123,7 +136,9 @@ void ChartCanvas::TextOut(int x, int y, const QString &text)
     painter.setFont(font_);
     painter.setPen(QColor(paintedColour(fontColour_)));
     painter.drawText(x, y + metrics.ascent(), text);
-    picture_.noteChange(box & image.rect());
+    // Glyphs may reach out of their box (the ring of an Å does): all they ink changes.
+    const QRect ink = metrics.boundingRect(text).translated(x, y + metrics.ascent());
+    picture_.noteChange((box | ink) & image.rect());
 }
 
 void ChartCanvas::Draw(int x, int y, const QImage &stamp)

@@ -20,6 +20,7 @@ void ChartPicture::startOver(QImage image, const PictureFormat *format, QString 
     format_ = format;
     extension_ = std::move(ext);
     bytes_ = std::move(bytes);
+    fileBitsPerPixel_ = 0;
     canvas_.reset();
     wholeChanged_ = true;
     changed_ = QRect();
@@ -34,6 +35,7 @@ void ChartPicture::replace(LoadedPicture picture)
 {
     startOver(std::move(picture.image), picture.format, std::move(picture.extension),
               std::move(picture.bytes));
+    fileBitsPerPixel_ = picture.bitsPerPixel;
 }
 
 void ChartPicture::clear()

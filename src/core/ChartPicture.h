@@ -14,6 +14,7 @@ struct LoadedPicture {
     const PictureFormat *format = nullptr;
     QString extension; // lower case, as the file was named
     QByteArray bytes;
+    int bitsPerPixel = 0; // as a BMP file stores its pixels; 0 for the other formats
 };
 
 // The one picture everything draws on. It is empty, or holds a picture with
@@ -35,6 +36,9 @@ public:
     const PictureFormat &format() const { return *format_; }
     const QString &ownExtension() const { return extension_; }
     const QByteArray &readBytes() const { return bytes_; }
+    // The bits per pixel of the BMP file the picture was read from, kept
+    // after drawing; 0 for any other picture.
+    int fileBitsPerPixel() const { return fileBitsPerPixel_; }
 
     // The surface to draw on. An empty picture first becomes the blank
     // picture: viewSize, all black.
@@ -56,6 +60,7 @@ private:
     const PictureFormat *format_;
     QString extension_;
     QByteArray bytes_;
+    int fileBitsPerPixel_ = 0;
     std::unique_ptr<ChartCanvas> canvas_;
     bool wholeChanged_ = true;
     QRect changed_;

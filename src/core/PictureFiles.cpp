@@ -1,6 +1,7 @@
 #include "PictureFiles.h"
 
 #include "AtomicWrite.h"
+#include "BmpWriter.h"
 #include "Errors.h"
 #include "PngEncoder.h"
 
@@ -95,6 +96,22 @@ bool icnsEntriesFit(const QByteArray &bytes)
     return true;
 }
 
+// The bits per pixel of a BMP file, or 0 when it is too short to say.
+int bmpBitsPerPixel(const QByteArray &bytes)
+{
+    return bytes.size() >= 30 ? qFromLittleEndian<quint16>(bytes.constData() + 28) : 0;
+}
+
+// Qt writes every 32-bit picture to BMP at 24 bits, so a 32-bit BMP read in
+// would lose its alpha channel once drawn on; it is written at 32 bits. A
+// palette or 16-bit BMP becomes 24 bits: its palette cannot hold what is
+// drawn.
+bool keepsThirtyTwoBits(const ChartPicture &picture, const PictureFormat &target)
+{
+    return target.qtFormat == "bmp" && picture.format().qtFormat == "bmp" &&
+           picture.fileBitsPerPixel() == 32;
+}
+
 bool holdsWholePicture(const QByteArray &bytes, const QByteArray &qtFormat)
 {
     if (qtFormat == "icns")
@@ -153,6 +170,8 @@ LoadedPicture readPictureFile(const QString &fileName)
     picture.image = decode(picture.bytes, qtFormatFor(*format, ext));
     picture.format = format;
     picture.extension = ext;
+    if (format->qtFormat == "bmp")
+        picture.bitsPerPixel = bmpBitsPerPixel(picture.bytes);
     return picture;
 }
 
@@ -191,6 +210,8 @@ QByteArray pictureFileBytes(const ChartPicture &picture, const QString &nameExt)
         fail(QStringLiteral("TODO: Conversion for vector or icon images of format %1 to %2!")
                  .arg(quoted(joinedExtensions(own)), quoted(ext)));
     }
+    if (keepsThirtyTwoBits(picture, *target))
+        return encodeBmp32(picture.image());
     return encodePicture(picture.image(), *target, ext);
 }
 

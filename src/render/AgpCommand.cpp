@@ -6,17 +6,12 @@
 #include "ModalDayChart.h"
 #include "PictureFiles.h"
 #include "PictureFormats.h"
+#include "RenderSteps.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-void print(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
 
 // The days of all inputs, each with a date, those outside --from and --to left out,
 // in date order (days of one date in the order they were read).
@@ -71,8 +66,8 @@ QStringList headerLines(const QList<InputDay> &days, const ReportPeriod &period)
             periodLine(period)};
 }
 
-QByteArray report(const QList<InputDay> &days, const QStringList &header,
-                  const ConsensusMetrics &metrics, const QImage &modalDay)
+QByteArray reportPdf(const QList<InputDay> &days, const QStringList &header,
+                     const ConsensusMetrics &metrics, const QImage &modalDay)
 {
     AgpReportContent content{header, metrics, modalDay, {}, QDate::currentDate()};
     content.headerLines.removeAll(QString());
@@ -87,9 +82,7 @@ void writeOutput(const RenderOptions &o, const QImage &modalDay,
     ChartPicture picture;
     picture.setBitmap(modalDay);
     if (o.output.isEmpty()) {
-        const QByteArray png = pictureFileBytes(picture, QStringLiteral("png"));
-        if (std::fwrite(png.constData(), 1, size_t(png.size()), stdout) != size_t(png.size()))
-            throw InOutError("Disk write error");
+        writeStandardOutput(pictureFileBytes(picture, QStringLiteral("png")));
     } else if (extensionOf(o.output).toLower() == QLatin1String("pdf")) {
         writeFileAtomically(o.output, makeReport());
     } else {
@@ -137,13 +130,17 @@ int renderAgp(const RenderOptions &o)
     if (tooLittleData(metrics))
         print(stderr, tooLittleDataNote(metrics));
     try {
-        writeOutput(o, chart, [&] { return report(days, header, metrics, chart); });
+        writeOutput(o, chart, [&] { return reportPdf(days, header, metrics, chart); });
     } catch (const TovikError &e) {
-        const QString where = o.output.isEmpty() ? QStringLiteral("(standard output)") : o.output;
-        print(stderr, QStringLiteral("%1: %2\n").arg(where, QString::fromUtf8(e.what())));
+        report(o.output.isEmpty() ? standardOutput : o.output, e);
         return 1;
     }
-    if (o.metrics)
-        print(stdout, QString::fromUtf8(metricsJson(metrics)) + QLatin1Char('\n'));
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    try {
+        if (o.metrics)
+            writeStandardOutput(metricsJson(metrics) + '\n');
+    } catch (const TovikError &e) {
+        report(standardOutput, e);
+        return 1;
+    }
+    return 0;
 }

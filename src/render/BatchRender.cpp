@@ -118,10 +118,15 @@ int renderEach(const RenderOptions &o)
         progress.oneDone();
     });
     bool allWritten = true;
-    for (const std::optional<TableStatistics> &outcome : outcomes) {
-        allWritten = allWritten && outcome.has_value();
-        if (outcome && o.stats)
-            print(stdout, outcome->summaryLine() + QLatin1Char('\n'));
+    try {
+        for (const std::optional<TableStatistics> &outcome : outcomes) {
+            allWritten = allWritten && outcome.has_value();
+            if (outcome && o.stats)
+                writeStandardOutput((outcome->summaryLine() + QLatin1Char('\n')).toUtf8());
+        }
+    } catch (const TovikError &e) {
+        report(standardOutput, e);
+        return 1;
     }
-    return allWritten && std::fflush(stdout) == 0 ? 0 : 1;
+    return allWritten ? 0 : 1;
 }

@@ -10,6 +10,8 @@
 #include "Plotter.h"
 
 #include <QDate>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 void print(FILE *stream, const QString &text)
@@ -18,10 +20,22 @@ void print(FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
-void fail(const QString &where, const std::exception &error)
+void report(const QString &where, const std::exception &error)
 {
     print(stderr, QStringLiteral("%1: %2\n").arg(where, QString::fromUtf8(error.what())));
+}
+
+void fail(const QString &where, const std::exception &error)
+{
+    report(where, error);
     throw Failed{};
+}
+
+void writeStandardOutput(const QByteArray &bytes)
+{
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
+        std::fflush(stdout) != 0)
+        throw WriteError(std::strerror(errno));
 }
 
 void startPicture(ChartPicture &picture, const RenderOptions &o)

@@ -19,15 +19,22 @@ void writeOutput(const ChartPicture &picture, const RenderOptions &o,
                  const std::vector<TableStatistics> &stats)
 {
     try {
-        if (o.output.isEmpty()) {
-            const QByteArray png = pictureFileBytes(picture, QStringLiteral("png"));
-            if (std::fwrite(png.constData(), 1, size_t(png.size()), stdout) != size_t(png.size()))
-                throw InOutError("Disk write error");
-        } else {
+        if (o.output.isEmpty())
+            writeStandardOutput(pictureFileBytes(picture, QStringLiteral("png")));
+        else
             writeChartFile(picture, o.output, stats);
-        }
     } catch (const TovikError &e) {
-        fail(o.output.isEmpty() ? QStringLiteral("(standard output)") : o.output, e);
+        fail(o.output.isEmpty() ? standardOutput : o.output, e);
+    }
+}
+
+void printStatistics(const std::vector<TableStatistics> &stats)
+{
+    try {
+        for (const TableStatistics &s : stats)
+            writeStandardOutput((s.summaryLine() + QLatin1Char('\n')).toUtf8());
+    } catch (const TovikError &e) {
+        fail(standardOutput, e);
     }
 }
 
@@ -45,14 +52,28 @@ int render(const RenderOptions &o)
             plotTableFile(unit, picture, table, stats.back());
         }
         writeOutput(picture, o, stats);
-        for (const TableStatistics &s : stats) {
-            if (o.stats)
-                print(stdout, s.summaryLine() + QLatin1Char('\n'));
-        }
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        if (o.stats)
+            printStatistics(stats);
+        return 0;
     } catch (const Failed &) {
         return 1;
     }
+}
+
+// The help or version text on standard output, or a usage error on standard error.
+int showMessage(const ParsedCommandLine &parsed)
+{
+    if (parsed.exitStatus != 0) {
+        print(stderr, parsed.message);
+        return parsed.exitStatus;
+    }
+    try {
+        writeStandardOutput(parsed.message.toUtf8());
+    } catch (const TovikError &e) {
+        report(standardOutput, e);
+        return 1;
+    }
+    return 0;
 }
 
 // Tearing down Qt, the font cache and the libraries takes longer than drawing
@@ -93,10 +114,8 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     const ParsedCommandLine parsed =
         parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
-    if (!parsed.options) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.message);
-        return parsed.exitStatus;
-    }
+    if (!parsed.options)
+        return showMessage(parsed);
     fontConfiguration.join();
     return endProcess(parsed.options->agp ? renderAgp(*parsed.options) : render(*parsed.options));
 }

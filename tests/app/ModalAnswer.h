@@ -9,11 +9,15 @@ class QFileDialog;
 
 // Answers the next modal dialog or message box as a user would, from a timer
 // that runs inside the dialog's own event loop. Create the answer before the
-// action that opens the dialog; done() tells whether it was answered.
+// action that opens the dialog; done() tells whether it was answered. An
+// answer whose window does not come within five seconds fails the test with
+// the cause, and closes whatever modal window stands in the way.
 class ModalAnswer {
 public:
-    // Types fileName into the file dialog's name box and confirms it.
+    // Puts fileName into the file dialog's name box and confirms it.
     static std::shared_ptr<ModalAnswer> chooseFile(const QString &fileName);
+    // Types fileName into the name box key by key and presses Enter at once.
+    static std::shared_ptr<ModalAnswer> typeFileName(const QString &fileName);
     // Cancels the file dialog.
     static std::shared_ptr<ModalAnswer> cancelFileDialog();
     // Reads the message box's text and presses the button.
@@ -26,9 +30,12 @@ public:
     QString offeredName() const { return offered_; }
     // The file dialog itself, while it is open (for checks on its settings).
     std::function<void(QFileDialog *)> inspect;
+    // The message box, just before its button is pressed.
+    std::function<void(QMessageBox *)> seeBox;
 
 private:
-    void poll(const std::function<bool(QWidget *)> &answer);
+    // expected names the window awaited, for the failure when it never comes.
+    void poll(const char *expected, const std::function<bool(QWidget *)> &answer);
 
     bool done_ = false;
     QString text_;

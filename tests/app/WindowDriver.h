@@ -16,14 +16,16 @@
 // Acting on the real window as its user does, for the tests that drive it.
 namespace drive {
 
-// A fresh window, shown and active, as the program opens it.
+// A fresh window, shown and active, as the program opens it. A window that
+// is not active yet fails the test (opened in init(), the test does not
+// run): its activation would come later and turn the pen black mid-test.
 inline TForm1 *openWindow()
 {
     auto *form = new TForm1;
     Form1 = form;
     form->show();
     if (!QTest::qWaitForWindowActive(form))
-        qWarning("the window did not become active");
+        QTest::qFail("the window did not become active", __FILE__, __LINE__);
     return form;
 }
 

@@ -1,10 +1,10 @@
 // Plots a bad table in the real window and answers the error box with Cancel:
-// the process must end there, with exit code 0.
+// the process must end there, with exit code 0. What the box showed is
+// printed first, so the test knows the box it ended on.
 #include "ModalAnswer.h"
 #include "TForm1.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -17,10 +17,11 @@ int main(int argc, char *argv[])
     form.show();
     auto dialog = ModalAnswer::chooseFile(QString::fromLocal8Bit(argv[1]));
     auto box = ModalAnswer::pressInMessageBox(QMessageBox::Cancel);
-    QTimer::singleShot(0, [&] {
-        std::puts("box shown");
+    box->seeBox = [](QMessageBox *shown) {
+        std::printf("box \"%s\" shows:\n%s\n", qPrintable(shown->windowTitle()),
+                    shown->text().toUtf8().constData());
         std::fflush(stdout);
-    });
+    };
     form.GetTab1->trigger();
     std::puts("handler returned");
     return 3;

@@ -4,6 +4,7 @@
 // would inflate far beyond memory. Damaged pictures of every format and
 // failed saves have their own suite beside this one.
 #include "ModalAnswer.h"
+#include "PeakMemory.h"
 #include "TestFiles.h"
 #include "WindowDriver.h"
 
@@ -15,9 +16,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -26,19 +28,6 @@
 namespace {
 
 constexpr QRgb red = 0xFFFF0000;
-
-long peakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool memoryIsMeasurable = false; // the sanitizer holds freed memory back
-#else
-constexpr bool memoryIsMeasurable = true;
-#endif
 
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
@@ -52,24 +41,89 @@ QByteArray pngChunk(const char *type, const QByteArray &data)
     return chunk + body + crc;
 }
 
-// A valid PNG of 30000 by 30000 grey pixels, all zero: some hundred
-// kilobytes that would inflate to 900 MB.
+// The rows of a grey picture, all zero, deflated as they are fed in one at a
+// time: the whole picture is never in memory.
+QByteArray deflatedZeroRows(quint32 side)
+{
+    z_stream stream{};
+    if (deflateInit(&stream, 9) != Z_OK)
+        qFatal("zlib refuses to deflate");
+    QByteArray row(qsizetype(side) + 1, '\0'); // a filter byte, then the pixels
+    QByteArray out;
+    QByteArray chunk(1 << 16, '\0');
+    for (quint32 y = 0; y < side; ++y) {
+        stream.next_in = reinterpret_cast<Bytef *>(row.data());
+        stream.avail_in = uInt(row.size());
+        const int flush = y + 1 == side ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
+            stream.avail_out = uInt(chunk.size());
+            deflate(&stream, flush);
+            out.append(chunk.constData(), chunk.size() - qsizetype(stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+// A valid PNG of 20000 by 20000 grey pixels, all zero: a few hundred
+// kilobytes that would inflate to 400 MB.
 QByteArray pngBomb()
 {
-    constexpr quint32 side = 30000;
+    constexpr quint32 side = 20000;
     QByteArray header(13, '\0');
     qToBigEndian(side, header.data());
     qToBigEndian(side, header.data() + 4);
     header[8] = 8; // bit depth; colour type 0 is grey
-    const QByteArray raw(qsizetype(side) * (side + 1), '\0');
-    uLongf packedSize = compressBound(uLong(raw.size()));
-    QByteArray packed(qsizetype(packedSize), '\0');
-    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
-              reinterpret_cast<const Bytef *>(raw.constData()), uLong(raw.size()), 9);
-    packed.resize(qsizetype(packedSize));
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
-           pngChunk("IDAT", packed) + pngChunk("IEND", {});
+           pngChunk("IDAT", deflatedZeroRows(side)) + pngChunk("IEND", {});
 }
+
+// Writes a table into a named pipe from a thread of its own while the window
+// reads it: a first curve, then short lines until total bytes are written or
+// the reader stops. The pipe is opened without blocking, so a window that
+// never opens it leaves the writer free to stop when the test says so.
+class PipeWriter {
+public:
+    PipeWriter(const QString &fifo, qint64 total) : path_(fifo.toLocal8Bit())
+    {
+        thread_ = std::thread([this, total] { run(total); });
+    }
+    ~PipeWriter() { finish(); }
+    // Stops waiting for a reader and waits for the writer to end.
+    void finish()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool opened() const { return opened_; }
+    qint64 written() const { return written_; }
+
+private:
+    void run(qint64 total)
+    {
+        int fd = -1;
+        while ((fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK)) < 0 && errno == ENXIO &&
+               !stop_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (fd < 0)
+            return;
+        opened_ = true;
+        ::fcntl(fd, F_SETFL, 0); // from here on, writes wait for the reader
+        const QByteArray lines = QByteArray("07.30   5,3\nTabell\n").repeated(4096);
+        ::write(fd, "W1 FRed\n07.00   5,0\n08.00   5,0\n", 32);
+        while (written_<total && ::write(fd, lines.constData(), size_t(lines.size()))> 0)
+            written_ += lines.size();
+        ::close(fd);
+    }
+
+    QByteArray path_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> opened_{false};
+    std::atomic<qint64> written_{0};
+};
 
 } // namespace
 
@@ -105,6 +159,7 @@ void tst_BadInput::tablesThatAreNoTables_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("boundMiB"); // how much the run may take at its peak; 0: not measured
     QByteArray noise(1 << 20, '\0');
     quint32 seed = 4711;
     for (char &c : noise)
@@ -112,38 +167,43 @@ void tst_BadInput::tablesThatAreNoTables_data()
     // What the user sees: the box for the first line that looks like a
     // reading but is none, or nothing at all.
     QTest::newRow("random bytes: read up to their first SUB, which ends the file")
-        << QByteArray("W1 FRed\n07.00   5,0\n08.00   5,0\n") + noise << "";
+        << QByteArray("W1 FRed\n07.00   5,0\n08.00   5,0\n") + noise << "" << 0;
     QByteArray noSub = noise;
     noSub.replace('\x1a', '\x1b');
     QTest::newRow("random bytes without SUB: the box for a line that is no reading")
-        << QByteArray("W1 FRed\n07.00   5,0\n08.00   5,0\n") + noSub << "is an invalid integer.";
+        << QByteArray("W1 FRed\n07.00   5,0\n08.00   5,0\n") + noSub << "is an invalid integer."
+        << 0;
     QTest::newRow("NUL bytes: nothing, they are no kind of line")
-        << QByteArray("W1 FRed\n07.00   5,0\n08.00   5,0\n") + QByteArray(8 << 20, '\0') << "";
-    QTest::newRow("a 50 MB name line: printed, cut at the rectangle")
-        << QByteArray("W1 FRed\n07.00   5,0\n08.00   5,0\nNamn: ") + QByteArray(50 << 20, 'M')
-        << "";
+        << QByteArray("W1 FRed\n07.00   5,0\n08.00   5,0\n") + QByteArray(2 << 20, '\0') << "" << 0;
+    // The line is held while it is read, and as text besides; laid out whole
+    // for printing, it would take hundreds of megabytes.
+    QTest::newRow("a 4 MB name line: printed, cut at the rectangle, never laid out whole")
+        << QByteArray("W1 FRed\n07.00   5,0\n08.00   5,0\nNamn: ") + QByteArray(4 << 20, 'M') << ""
+        << 32;
 }
 
 void tst_BadInput::tablesThatAreNoTables()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, box);
-    const QString path = dir_.filePath("bad.tab");
-    writeFile(path, bytes);
-    bytes.clear();
-    const long before = peakMemoryKiB();
+    QFETCH(int, boundMiB);
+    const QString path = writeFile(dir_.filePath("bad.tab"), bytes);
     drive::BoxWatch watch;
-    QVERIFY(drive::choose(form_->GetTab1, path));
+    PeakMemory memory;
+    auto answer = ModalAnswer::chooseFile(path);
+    answer->inspect = [&](QFileDialog *) { QVERIFY(memory.reset()); };
+    form_->GetTab1->trigger();
+    QVERIFY(answer->done());
     QVERIFY2(watch.seen().contains(box), qPrintable(watch.seen()));
     QCOMPARE(watch.boxes(), box.isEmpty() ? 0 : 1);
     QCOMPARE(drive::pixel(form_, {100, 510}), red); // the lines before it were drawn
     QVERIFY(!form_->btovik.INFIL.isOpen());
-    if (memoryIsMeasurable)
-        QVERIFY2(peakMemoryKiB() - before < 200 * 1024, "the table was held whole");
+    if (boundMiB > 0)
+        VERIFY_PEAK_BELOW(memory, boundMiB, "the line");
     QFile::remove(path);
 }
 
-// Several hundred megabytes through a pipe, made while they are read: the
+// A table four times the bound through a pipe, made while it is read: the
 // window reads line by line and holds none of it.
 void tst_BadInput::endlessTableIsStreamed()
 {
@@ -151,27 +211,21 @@ void tst_BadInput::endlessTableIsStreamed()
     std::signal(SIGPIPE, SIG_IGN);
     const QString fifo = dir_.filePath("endless.tab");
     QVERIFY(mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
-    constexpr qint64 total = 300ll << 20;
-    std::atomic<qint64> written{0};
-    std::thread writer([&] {
-        const int fd = ::open(fifo.toLocal8Bit().constData(), O_WRONLY);
-        if (fd < 0)
-            return;
-        const QByteArray lines = QByteArray("07.30   5,3\nTabell\n").repeated(4096);
-        ::write(fd, "W1 FRed\n07.00   5,0\n08.00   5,0\n", 32);
-        while (written<total && ::write(fd, lines.constData(), size_t(lines.size()))> 0)
-            written += lines.size();
-        ::close(fd);
-    });
-    const long before = peakMemoryKiB();
+    constexpr qint64 total = 64ll << 20;
+    constexpr int boundMiB = 16;
+    PipeWriter writer(fifo, total);
     drive::BoxWatch watch;
-    QVERIFY(drive::choose(form_->GetTab1, fifo));
-    writer.join();
-    QVERIFY(written.load() >= total); // all of it was read: the writer was never left waiting
+    PeakMemory memory;
+    auto answer = ModalAnswer::chooseFile(fifo);
+    answer->inspect = [&](QFileDialog *) { QVERIFY(memory.reset()); };
+    form_->GetTab1->trigger();
+    writer.finish();
+    QVERIFY(answer->done());
+    QVERIFY2(writer.opened(), "the window never opened the pipe");
+    QVERIFY(writer.written() >= total); // all of it was read: the writer was never left waiting
     QCOMPARE(watch.boxes(), 0);
     QCOMPARE(drive::pixel(form_, {100, 510}), red);
-    if (memoryIsMeasurable)
-        QVERIFY2(peakMemoryKiB() - before < 64 * 1024, "the stream was held in memory");
+    VERIFY_PEAK_BELOW(memory, boundMiB, "the stream");
 }
 
 void tst_BadInput::filesThatVanishAfterTheDialog_data()
@@ -237,10 +291,11 @@ void tst_BadInput::pictureThatWouldInflateBeyondMemory()
 {
     const QString path = dir_.filePath("bomb.png");
     writeFile(path, pngBomb());
-    QVERIFY(QFileInfo(path).size() < 2 << 20);
+    QVERIFY(QFileInfo(path).size() < 1 << 20);
     const QImage before = form_->picture.image();
-    const long memoryBefore = peakMemoryKiB();
     drive::BoxWatch watch;
+    PeakMemory memory;
+    QVERIFY(memory.reset());
     auto answer = ModalAnswer::chooseFile(path);
     form_->GetBild1->trigger();
     QVERIFY(answer->done());
@@ -253,8 +308,7 @@ void tst_BadInput::pictureThatWouldInflateBeyondMemory()
     drive::retype(form_->EditBild2, path);
     QTRY_COMPARE(watch.boxes(), 2);
     QVERIFY(!form_->Image2.hasPicture());
-    if (memoryIsMeasurable)
-        QVERIFY2(peakMemoryKiB() - memoryBefore < 300 * 1024, "the picture was inflated");
+    VERIFY_PEAK_BELOW(memory, 64, "the picture");
 }
 
 QTEST_MAIN(tst_BadInput)

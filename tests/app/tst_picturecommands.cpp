@@ -3,6 +3,7 @@
 #include "FileDialog.h"
 #include "ImageControl.h"
 #include "ModalAnswer.h"
+#include "PeakMemory.h"
 #include "PictureSamples.h"
 #include "TForm1.h"
 #include "TestFiles.h"
@@ -17,7 +18,6 @@
 #include <QTimer>
 #include <QtEndian>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -27,13 +27,6 @@ constexpr QRgb red = 0xFFFF0000;
 
 // A red curve at value 5,0 from 07.00 to 09.00: row 510, columns 80 to 160.
 const QByteArray redCurve = "W1 FRed\n07.00   5,0\n09.00   5,0\n";
-
-long peakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 QByteArray patched(QByteArray bytes, qsizetype at, const QByteArray &replacement)
 {
@@ -302,7 +295,8 @@ void tst_PictureCommands::badPictureFileLeavesThePicture()
     const QByteArray good = encodedPicture(samplePicture(), "png");
     QVERIFY(drive::choose(form_->GetBild1, put("good.png", good)));
     const QImage before = form_->picture.image();
-    const long memoryBefore = peakMemoryKiB();
+    PeakMemory memory;
+    QVERIFY(memory.reset());
 
     auto box = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
     QVERIFY(drive::choose(form_->GetBild1, put(name, bytes)));
@@ -312,8 +306,7 @@ void tst_PictureCommands::badPictureFileLeavesThePicture()
     QCOMPARE(form_->picture.image(), before);
     QCOMPARE(form_->picture.ownExtension(), QStringLiteral("png"));
     QCOMPARE(form_->picture.readBytes(), good);
-    QVERIFY2(peakMemoryKiB() - memoryBefore < 64 * 1024,
-             qPrintable(QStringLiteral("%1 KiB more").arg(peakMemoryKiB() - memoryBefore)));
+    VERIFY_PEAK_BELOW(memory, 64, "reading the file");
 }
 
 // A loaded PNG takes the curve into its own pixels, so the curve is in the

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using namespace drive;
@@ -93,11 +94,16 @@ private slots:
     void unusableNameKeepsThePicture_data();
     void unusableNameKeepsThePicture();
     void browsing();
+    void windowShowsThePicture_data();
+    void windowShowsThePicture();
 
 private:
     QString save(const QString &name, const QImage &image);
     void stampText(const QString &text, QPoint at);
     bool loadStamp(const QString &fileName);
+    QImage shown() const;
+    QString shownDifference() const;
+    bool shownMatchesPicture() const;
 
     QTemporaryDir dir_;
     TForm1 *form_ = nullptr;
@@ -402,6 +408,89 @@ void tst_Stamps::browsing()
     QTest::mouseClick(form_->ButtonBild2, Qt::LeftButton);
     QVERIFY(cancel->done());
     QCOMPARE(form_->EditBild2->text(), chosen);
+}
+
+void tst_Stamps::windowShowsThePicture_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("after a pen drag") << "pen";
+    QTest::newRow("after a text stamp whose ink reaches out of its white box") << "text";
+    QTest::newRow("after a picture stamp") << "picture";
+    QTest::newRow("after Ingen bakgrund") << "empty";
+}
+
+// What the window shows, as it last painted it (the offscreen platform keeps
+// it in the window's backing store, which grabbing the screen reads), must be
+// the picture; a widget's grab() would paint afresh and hide a missed update.
+void tst_Stamps::windowShowsThePicture()
+{
+    QFETCH(QString, action);
+    QVERIFY(shownMatchesPicture()); // the first, whole painting
+    if (action == "pen") {
+        form_->Pen1->trigger();
+        retype(form_->EditPenColor, "255");
+        retype(form_->EditPenWidth, "4");
+        QTest::mousePress(form_->Image1, Qt::LeftButton, {}, onTheBand);
+        for (int dx = 2; dx <= 40; dx += 2)
+            QTest::mouseMove(form_->Image1, onTheBand + QPoint(dx, dx / 2));
+        QTest::mouseRelease(form_->Image1, Qt::LeftButton, {}, onTheBand + QPoint(40, 20));
+    } else if (action == "text") {
+        // Their ring and tails reach above and below the box in most faces.
+        stampText("ÅÅÅjjj", onTheBand);
+    } else if (action == "picture") {
+        QVERIFY(loadStamp(save("stamp.png", picture({"RBR", "BRB", "WBR"}, QImage::Format_RGB32))));
+        click(form_, onTheBand);
+    } else {
+        form_->New1->trigger();
+    }
+    QTRY_VERIFY2(shownMatchesPicture(), qPrintable(shownDifference()));
+}
+
+// The control's area as the window last painted it, in picture coordinates.
+QImage tst_Stamps::shown() const
+{
+    const QPoint at = form_->Image1->mapTo(form_, QPoint(0, 0));
+    const QSize size = form_->Image1->size();
+    return form_->screen()
+        ->grabWindow(form_->winId(), at.x(), at.y(), size.width(), size.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the window's picture and the shown one first differ; empty when alike.
+// Outside the picture (all of it when there is none) the window's background
+// shows; the tool boxes over the picture hide it.
+QString tst_Stamps::shownDifference() const
+{
+    const QImage screen = shown();
+    const QImage &picture = form_->picture.image();
+    const QRgb background = form_->centralWidget()->palette().color(QPalette::Window).rgb();
+    QRegion covered;
+    for (const QWidget *box :
+         form_->centralWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (box != form_->Image1 && box->isVisible())
+            covered += box->geometry().translated(-form_->Image1->pos());
+    }
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            if (covered.contains(QPoint(x, y)))
+                continue;
+            const QRgb expected =
+                picture.rect().contains(x, y) ? picture.pixel(x, y) | 0xFF000000u : background;
+            if (screen.pixel(x, y) != expected)
+                return QStringLiteral("(%1, %2) shows %3, the picture has %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(screen.pixel(x, y), 8, 16)
+                    .arg(expected, 8, 16);
+        }
+    }
+    return {};
+}
+
+bool tst_Stamps::shownMatchesPicture() const
+{
+    return shownDifference().isEmpty();
 }
 
 QTEST_MAIN(tst_Stamps)

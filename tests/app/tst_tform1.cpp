@@ -8,8 +8,11 @@
 #include "TestFiles.h"
 #include "WindowDriver.h"
 
+#include <QAccessible>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,6 +55,9 @@ private slots:
     void cancelledDialogPlotsTheLastTableAgain();
     void badLineShowsErrorBoxAndKeepsTheCurve();
     void cancelInErrorBoxEndsTheProgram();
+    void errorBoxShowsMarkupAsText();
+    void typedNameLeavesNoCompletionList_data();
+    void typedNameLeavesNoCompletionList();
 
 private:
     QString writeTable(const QString &name, const QByteArray &bytes);
@@ -282,8 +288,93 @@ void tst_TForm1::cancelInErrorBoxEndsTheProgram()
     const QByteArray output = child.readAll();
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
-    QVERIFY2(output.contains("box shown"), output.constData());
+    QVERIFY2(output.contains("box \"tovik\" shows:\n\"7.\" is an invalid integer.\n\n"
+                             "Press OK to ignore and risk data corruption.\n"
+                             "Press Cancel to kill the program.\n"),
+             output.constData());
     QVERIFY2(!output.contains("handler returned"), output.constData());
+}
+
+// A message that looks like markup, here the name of a picture that cannot be
+// saved, is shown as it is: the tags stay, and its lines stay lines. What the
+// box's label presents to the user (and to a screen reader) is read back.
+void tst_TForm1::errorBoxShowsMarkupAsText()
+{
+    const QString name = dir_.filePath("<b>x</b>.png"); // its folder "<b>x<" does not exist
+    const QString text = ::errorBoxText(QStringLiteral("Unable to create file \"%1\"").arg(name));
+    QVERIFY2(Qt::mightBeRichText(text), "the message must look like markup");
+    QString shown;
+    auto box = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
+    box->seeBox = [&shown](QMessageBox *open) {
+        auto *label = open->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (QAccessibleInterface *presented = QAccessible::queryAccessibleInterface(label))
+            shown = presented->text(QAccessible::Name);
+    };
+    QVERIFY(drive::choose(form_->SaveBild1, name));
+    QTRY_VERIFY(box->done());
+    QCOMPARE(box->text(), text);
+    QCOMPARE(shown, text);
+}
+
+void tst_TForm1::typedNameLeavesNoCompletionList_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Hämta Tabell") << "GetTab1"
+                                  << "kurva.tab";
+    QTest::newRow("Hämta bild") << "GetBild1"
+                                << "bild.png";
+    QTest::newRow("Spara bild over an existing file") << "SaveBild1"
+                                                      << "bild.png";
+    QTest::newRow("the picture stamp's Bläddra") << "ButtonBild2"
+                                                 << "bild.png";
+}
+
+// The user types the whole name of a file into the dialog's name box and
+// presses Enter at once. The dialog's completer is still waiting for the
+// folder's contents then; when they come, after the dialog is gone, no list
+// of names may show, and the next Alt must reach the menu.
+void tst_TForm1::typedNameLeavesNoCompletionList()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    const QTemporaryDir folder; // one the dialog has never listed
+    const QString path = folder.filePath(name);
+    if (name.endsWith(".png"))
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(path));
+    else
+        writeFile(path, "W1 FRed\n07.00   5,0\n09.00   5,0\n");
+
+    auto answer = ModalAnswer::typeFileName(path);
+    QStringList loaded; // folders the dialog's file list has read
+    answer->inspect = [&loaded](QFileDialog *dialog) {
+        QObject::connect(dialog->findChild<QFileSystemModel *>(),
+                         &QFileSystemModel::directoryLoaded, dialog,
+                         [&loaded](const QString &folder) { loaded << folder; });
+    };
+    if (command == "ButtonBild2") {
+        form_->InbildClick();
+        form_->ButtonBild2->click();
+    } else {
+        const QHash<QString, QAction *> commands{{"GetTab1", form_->GetTab1},
+                                                 {"GetBild1", form_->GetBild1},
+                                                 {"SaveBild1", form_->SaveBild1}};
+        commands.value(command)->trigger();
+    }
+    QVERIFY(answer->done());
+    QTRY_VERIFY2(loaded.contains(folder.path()), qPrintable(loaded.join(", ")));
+    QCoreApplication::processEvents();
+
+    const QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY2(!popup, popup ? qPrintable(popup->metaObject()->className()) : "");
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(window == form_ || !window->isVisible(), window->metaObject()->className());
+
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Alt);
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Down);
+    QTRY_VERIFY2(form_->Arkiv1->isVisible(), "Alt and Down do not open the menu");
+    QTest::keyClick(form_->Arkiv1, Qt::Key_Escape);
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Escape);
 }
 
 QTEST_MAIN(tst_TForm1)

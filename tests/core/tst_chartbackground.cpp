@@ -157,7 +157,6 @@ private slots:
     void onlyLabelsAndStubsOutsideChart();
     void labels_data();
     void labels();
-    void drawingTime();
 
 private:
     QImage chart;
@@ -529,16 +528,6 @@ void tst_ChartBackground::labels()
             darkest = std::min(darkest, qGray(chart.pixel(x, y)));
     }
     QCOMPARE(darkest, 0);
-}
-
-// Measures the drawing, which happens at every start; run with -tickcounter or -iterations.
-void tst_ChartBackground::drawingTime()
-{
-    QBENCHMARK
-    {
-        const QImage drawn = drawChartBackground();
-        Q_UNUSED(drawn);
-    }
 }
 
 QTEST_MAIN(tst_ChartBackground)

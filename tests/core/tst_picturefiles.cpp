@@ -53,6 +53,43 @@ quint16 word(const QByteArray &bytes, int offset)
     return qFromLittleEndian<quint16>(bytes.constData() + offset);
 }
 
+// A 32-bit BMP of 4 by 4 pixels, written here byte by byte: a version 4
+// header whose bit fields name an alpha byte, or the plain 40-byte header.
+// The top two rows are half transparent where the file has alpha.
+QByteArray thirtyTwoBitBmp(bool withAlpha)
+{
+    const int offset = withAlpha ? 14 + 108 : 14 + 40;
+    QByteArray bmp(offset + 4 * 4 * 4, '\0');
+    const auto put16 = [&bmp](int at, quint16 v) { qToLittleEndian(v, bmp.data() + at); };
+    const auto put32 = [&bmp](int at, quint32 v) { qToLittleEndian(v, bmp.data() + at); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, quint32(bmp.size()));
+    put32(10, quint32(offset));
+    put32(14, quint32(offset - 14));
+    put32(18, 4);
+    put32(22, 4); // bottom row first
+    put16(26, 1);
+    put16(28, 32);
+    put32(30, withAlpha ? 3 : 0);
+    put32(34, 64);
+    if (withAlpha) {
+        put32(54, 0x00FF0000);
+        put32(58, 0x0000FF00);
+        put32(62, 0x000000FF);
+        put32(66, 0xFF000000);
+        put32(70, 0x73524742); // sRGB
+    }
+    for (int stored = 0; stored < 4; ++stored) {
+        const int y = 3 - stored;
+        for (int x = 0; x < 4; ++x) {
+            const quint32 alpha = withAlpha && y < 2 ? 0x80 : (withAlpha ? 0xFF : 0);
+            put32(offset + (stored * 4 + x) * 4, alpha << 24 | 0x204060u | quint32(x * 16 + y));
+        }
+    }
+    return bmp;
+}
+
 // Lowers the largest file this process may write, and ignores the signal the
 // system sends when a write goes beyond it, for as long as it lives.
 class FileSizeLimit {
@@ -141,6 +178,8 @@ private slots:
     void unchangedPictureIsSavedAsRead_data();
     void unchangedPictureIsSavedAsRead();
     void builtInChartIsSavedAsItsBmp();
+    void bmpDepthAfterDrawing_data();
+    void bmpDepthAfterDrawing();
     void blankPictureIsBlackAndTwentyFourBit();
     void savedFormat_data();
     void savedFormat();
@@ -370,6 +409,42 @@ void tst_PictureFiles::builtInChartIsSavedAsItsBmp()
     // Saved under a name without extension, the bitmap is written as BMP.
     writeChartPicture(picture_, dir_->filePath("chart"));
     QCOMPARE(contents(dir_->filePath("chart")), bmp);
+}
+
+void tst_PictureFiles::bmpDepthAfterDrawing_data()
+{
+    QImage palette = samplePicture().convertToFormat(QImage::Format_Indexed8);
+    QTest::addColumn<QByteArray>("bmp");
+    QTest::addColumn<int>("savedBits");
+    QTest::addColumn<QRgb>("untouched"); // pixel (1, 0) read back, alpha included
+    QTest::newRow("a 32-bit BMP with alpha stays 32-bit and keeps its alpha")
+        << thirtyTwoBitBmp(true) << 32 << qRgba(0x20, 0x40, 0x70, 0x80);
+    QTest::newRow("a 32-bit BMP without alpha stays 32-bit")
+        << thirtyTwoBitBmp(false) << 32 << qRgb(0x20, 0x40, 0x70);
+    QTest::newRow("a 24-bit BMP stays 24-bit")
+        << encodedPicture(samplePicture(), "bmp") << 24 << qRgb(0xFF, 0xFF, 0xFF);
+    QTest::newRow("a palette BMP becomes 24-bit: its palette cannot hold the new colours")
+        << encodedPicture(palette, "bmp") << 24 << qRgb(0xFF, 0xFF, 0xFF);
+}
+
+// A line drawn across row 2, then the picture saved under .bmp and read back.
+void tst_PictureFiles::bmpDepthAfterDrawing()
+{
+    QFETCH(QByteArray, bmp);
+    QFETCH(int, savedBits);
+    QFETCH(QRgb, untouched);
+    load("in.bmp", bmp);
+    ChartCanvas &canvas = picture_.canvas();
+    canvas.setPenColour(0x0000FF);
+    canvas.Line(0, 2, 4, 2);
+    const QString out = dir_->filePath("out.bmp");
+    writeChartPicture(picture_, out);
+    const QByteArray saved = contents(out);
+    QCOMPARE(int(word(saved, 28)), savedBits);
+    const QImage back(out);
+    QVERIFY(!back.isNull());
+    QCOMPARE(back.pixel(1, 0), untouched);
+    QCOMPARE(back.pixel(1, 2), qRgb(0xFF, 0, 0));
 }
 
 void tst_PictureFiles::blankPictureIsBlackAndTwentyFourBit()

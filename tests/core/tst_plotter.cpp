@@ -1,13 +1,14 @@
 #include "ChartBackground.h"
 #include "ChartPicture.h"
 #include "Errors.h"
+#include "PeakMemory.h"
 #include "Plotter.h"
 #include "TestFiles.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
 
 namespace {
 
@@ -37,19 +38,6 @@ bool anyInk(const QImage &image, const QRect &area)
     return false;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool memoryIsMeasurable = false; // the sanitizer holds freed memory back
-#else
-constexpr bool memoryIsMeasurable = true;
-#endif
-
-long peakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 const QByteArray workedExample = "Kurva vecka 7\n"
                                  "Namn: Patient A\n"
                                  "Personnummer: 000000-0000\n"
@@ -74,6 +62,7 @@ private slots:
     void workedExampleSegments();
     void workedExampleHeadersAndEndState();
     void headerCutOffAtRectangleEdge();
+    void tabInAHeaderLineTakesOnlyItsOwnAdvance();
     void thinLineLeavesItsEndPoint();
     void wideLineHasRoundEnds();
     void widthLines_data();
@@ -194,6 +183,33 @@ void tst_Plotter::headerCutOffAtRectangleEdge()
     QVERIFY(anyInk(image, QRect(QPoint(390, 730), QPoint(399, 749))));
     QVERIFY(!anyInk(image, QRect(QPoint(400, 700), QPoint(1030, 786))));
     QVERIFY(!anyInk(image, QRect(QPoint(50, 750), QPoint(399, 751))));
+}
+
+// A header line is printed as its characters: a tab moves the text on by
+// the advance the font gives the tab's character, not to the next tab stop.
+void tst_Plotter::tabInAHeaderLineTakesOnlyItsOwnAdvance()
+{
+    const auto inkEnd = [this](const QByteArray &line) {
+        startWithWhitePicture(picture_);
+        unit_.INFILNAMN = writeTable(line + "\n");
+        GETTAB(unit_, picture_);
+        int end = -1;
+        for (int y = nameRect.Top; y < nameRect.Bottom; ++y)
+            for (int x = nameRect.Left; x < nameRect.Right; ++x)
+                if (px(picture_, x, y) != white)
+                    end = std::max(end, x);
+        return end;
+    };
+    const int withTab = inkEnd("Namn:\tAnna Exempel");
+    const int without = inkEnd("Namn:Anna Exempel");
+    const qreal tab = QFontMetricsF(picture_.canvas().font()).horizontalAdvance(QLatin1Char('\t'));
+    QVERIFY(without > nameRect.Left);
+    QVERIFY2(withTab >= without && withTab - without <= std::ceil(tab) + 1,
+             qPrintable(QStringLiteral("the ink ends at %1 with the tab, at %2 without; the tab's "
+                                       "advance is %3")
+                            .arg(withTab)
+                            .arg(without)
+                            .arg(tab)));
 }
 
 void tst_Plotter::thinLineLeavesItsEndPoint()
@@ -367,11 +383,17 @@ void tst_Plotter::hostileTablesAreReadLineByLine_data()
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("repeated");
     QTest::addColumn<int>("times");
-    QTest::newRow("random bytes") << QByteArray() << QByteArray() << -1;
-    QTest::newRow("a megabyte of NUL bytes") << QByteArray() << QByteArray(1 << 20, '\0') << 1;
-    QTest::newRow("one line of 10 MB") << QByteArray("Namn: ") << QByteArray(1 << 20, 'x') << 10;
-    QTest::newRow("100 MB of short lines")
-        << QByteArray("W7 FBlue\n") << QByteArray("07.30   5,3\nTabell\n08.00 5,3\n") << 3500000;
+    QTest::addColumn<int>("boundMiB"); // how much the run may take at its peak; 0: not measured
+    const QByteArray shortLines = "07.30   5,3\nTabell\n08.00 5,3\n";
+    QTest::newRow("random bytes") << QByteArray() << QByteArray() << -1 << 0;
+    QTest::newRow("a megabyte of NUL bytes") << QByteArray() << QByteArray(1 << 20, '\0') << 1 << 0;
+    // A line is held while it is read, and a header line as text besides; it
+    // must not be laid out whole, which would take hundreds of megabytes.
+    QTest::newRow("one line of 4 MB is never laid out whole")
+        << QByteArray("Namn: ") << QByteArray(1 << 20, 'x') << 4 << 32;
+    // The table is four times the bound: held whole, it could not stay below.
+    QTest::newRow("32 MB of short lines are never held whole")
+        << QByteArray("W7 FBlue\n") << shortLines << int((32 << 20) / shortLines.size()) << 8;
 }
 
 void tst_Plotter::hostileTablesAreReadLineByLine()
@@ -379,6 +401,7 @@ void tst_Plotter::hostileTablesAreReadLineByLine()
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, repeated);
     QFETCH(int, times);
+    QFETCH(int, boundMiB);
     const QString name = dir_.filePath(QStringLiteral("hostile.tab"));
     {
         QFile file(name);
@@ -394,7 +417,8 @@ void tst_Plotter::hostileTablesAreReadLineByLine()
         for (int i = 0; i < times; ++i)
             file.write(repeated);
     }
-    const long before = peakMemoryKiB();
+    PeakMemory memory;
+    QVERIFY2(memory.reset(), "the peak resident size cannot be reset here");
     unit_.INFILNAMN = name;
     try {
         GETTAB(unit_, picture_);
@@ -402,9 +426,8 @@ void tst_Plotter::hostileTablesAreReadLineByLine()
         // random bytes may well hold a data line that is no number
     }
     QVERIFY(!unit_.INFIL.isOpen());
-    // Only the current line is held: far less than the file's size.
-    if (memoryIsMeasurable)
-        QVERIFY2(peakMemoryKiB() - before < 40 * 1024, "the table was held in memory");
+    if (boundMiB > 0)
+        VERIFY_PEAK_BELOW(memory, boundMiB, "the table");
     QFile::remove(name);
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A user at the real window: starts tovik on a virtual X display and works it
-# with keystrokes and the mouse only, then checks the saved picture.
+# A user at the real window: starts tovik on a virtual X display under a
+# window manager and works it with keystrokes and the mouse only, then checks
+# the saved picture. Every wait is for a condition, with a deadline.
 #   run_e2e.sh TOVIK ARTEFACT_DIR
 set -euo pipefail
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -9,6 +10,7 @@ artefacts=$(realpath -m "$2")
 mkdir -p "$artefacts"
 work=$(mktemp -d)
 pids=()
+app=
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
     rm -rf "$work"
@@ -21,61 +23,108 @@ fail() {
     exit 1
 }
 
-start_display() {
-    local d
-    for d in $(seq 91 140); do
-        [[ -e /tmp/.X$d-lock || -e /tmp/.X11-unix/X$d ]] && continue
-        Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-        pids+=($!)
-        export DISPLAY=":$d"
-        for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+# Runs the command until it succeeds, for at most 30 seconds (the machine may
+# be busy); fails the test with the given reason when it never does.
+wait_for() {
+    local reason=$1
+    shift
+    for _ in $(seq 300); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
     done
-    fail "no virtual display"
+    fail "$reason"
+}
+
+# Xvfb picks a free display itself and names it once it is ready, so two runs
+# never race for one display.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for "no virtual display" test -s "$work/display"
+    export DISPLAY=":$(<"$work/display")"
+}
+
+window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+start_window_manager() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for "the window manager did not start" window_manager_runs
+}
+
+# The program's windows on the screen: the main window, and any dialog, menu
+# or list it shows.
+app_windows() {
+    xdotool search --onlyvisible --pid "$app" 2>/dev/null || true
+}
+
+only_the_main_window() {
+    [[ $(app_windows | wc -l) -eq 1 ]]
+}
+
+a_menu_is_open() {
+    [[ $(app_windows | wc -l) -ge 2 ]]
+}
+
+shown() {
+    xdotool search --onlyvisible --name "$1"
+}
+
+not_shown() {
+    ! xdotool search --onlyvisible --name "$1"
+}
+
+is_active() {
+    [[ $(xdotool getactivewindow) == "$1" ]]
 }
 
 # Waits for a window whose title matches, and prints its id.
 window_named() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1) || true
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    wait_for "no window \"$1\"" shown "$1"
+    shown "$1" | tail -1
 }
 
-gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
+# Nothing of the program may stand over the chart, such as a dialog's list of
+# names left behind when the dialog closed.
+nothing_over_the_chart() {
+    only_the_main_window || {
+        local titles=
+        for w in $(app_windows); do titles+=" \"$(xdotool getwindowname "$w")\""; done
+        fail "windows of the program over the chart:$titles"
+    }
 }
 
-keys() {
-    local k
-    for k in "$@"; do xdotool key "$k"; sleep 0.25; done
-}
-
-# Opens a menu from the keyboard: Alt, then Right as often as given, then Enter.
+# Chooses an item of the Nth menu of the bar from the keyboard, as a user
+# does: Alt, Right N times, Return opens the menu, then Down as often as the
+# item's place and Return. The menu must open: a list left over the window
+# would take these keys.
 menu() {
-    keys alt
-    for ((i = 0; i < $1; ++i)); do keys Right; done
-    keys Return
+    local bar=$1 item=$2
+    nothing_over_the_chart
+    xdotool key alt
+    for ((i = 0; i < bar; ++i)); do xdotool key Right; done
+    xdotool key Return
+    wait_for "Alt does not open the menu" a_menu_is_open
+    for ((i = 0; i < item; ++i)); do xdotool key Down; done
+    xdotool key Return
+}
+
+# The item ran and its menu closed.
+menu_closed() {
+    wait_for "the menu stayed open" only_the_main_window
 }
 
 answer_file_dialog() {
-    local title=$1 file=$2
-    window_named "$title" >/dev/null || fail "no dialog \"$title\""
-    sleep 0.3
-    keys ctrl+a
+    local title=$1 file=$2 dialog
+    dialog=$(window_named "$title")
+    wait_for "dialog \"$title\" did not take the keyboard" is_active "$dialog"
+    # The name box has the focus: the whole name typed, then Enter at once.
+    xdotool key ctrl+a
     xdotool type --delay 20 "$file"
-    keys Return
-    gone "$title" || fail "dialog \"$title\" stayed open"
-    # The name box's completion list can outlive the dialog; a click on the
-    # empty end of the menu bar closes it, as a user would.
-    xdotool mousemove $((win_x + 900)) $((win_y + menu_height / 2)) click 1
-    sleep 0.3
+    xdotool key Return
+    wait_for "dialog \"$title\" stayed open" not_shown "$title"
 }
 
 # Picture pixel (x, y) lies at this screen point.
@@ -85,7 +134,6 @@ screen_point() {
 
 click_at() {
     xdotool mousemove $(screen_point "$1" "$2") click 1
-    sleep 0.2
 }
 
 pixel() {
@@ -93,9 +141,7 @@ pixel() {
 }
 
 start_display
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+start_window_manager
 
 printf 'Namn: Test Testsson\r\nW3 FRed\r\n07.00   5,0\r\n09.00   5,0\r\n11.00   5,0\r\n' >"$work/dag.tab"
 printf '07.00   5,0\n7.30    5,3\n' >"$work/fel.tab"
@@ -103,9 +149,9 @@ cd "$work"
 "$tovik" >"$artefacts/tovik.log" 2>&1 &
 app=$!
 pids+=($app)
-main=$(window_named "Vemlo") || fail "the window did not open"
+main=$(window_named "Vemlo")
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
-sleep 0.5
+wait_for "the window did not take the keyboard" is_active "$main"
 # Where the window's inside lies on the screen, whether or not the window
 # manager framed it.
 info=$(xwininfo -id "$main")
@@ -113,38 +159,35 @@ win_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
 win_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
 menu_height=$(($(awk '/^ *Height:/ {print $2}' <<<"$info") - 793))
 
-echo "Arkiv → Hämta Tabell, a table typed into the dialog"
-menu 0
-keys Down Return
+echo "Arkiv → Hämta Tabell, a table's whole name typed into the dialog"
+menu 0 1
 answer_file_dialog "Open existing file" "$work/dag.tab"
 
 echo "Infoga → Text, a text typed and stamped"
-menu 2
-keys Return
+menu 2 0
+menu_closed
 click_at 100 20
 xdotool type --delay 20 "Frukost"
 click_at 600 60
 
 echo "Infoga → Pen, blue and 6 wide, a drag"
-menu 2
-keys Down Return
+menu 2 1
+menu_closed
 click_at 50 20
-keys ctrl+a
+xdotool key ctrl+a
 xdotool type --delay 20 "Blue"
 click_at 170 20
-keys ctrl+a
+xdotool key ctrl+a
 xdotool type --delay 20 "6"
 read -r sx sy < <(screen_point 300 160)
 xdotool mousemove "$sx" "$sy" mousedown 1
 for dx in $(seq 2 2 100); do xdotool mousemove $((sx + dx)) "$sy"; sleep 0.01; done
 xdotool mouseup 1
-sleep 0.3
 
 echo "Arkiv → Spara bild as PNG"
-menu 0
-keys Down Down Down Return
+menu 0 3
 answer_file_dialog "Save file as" "$work/ut.png"
-[[ -s $work/ut.png ]] || fail "no picture was saved"
+wait_for "no picture was saved" test -s "$work/ut.png"
 import -window root "$artefacts/e2e-window.png"
 
 echo "Checking the saved picture"
@@ -160,16 +203,16 @@ for x in $(seq 600 4 640); do [[ $(pixel "$work/ut.png" "$x" 67) == 255,255,255 
 ((white >= 3)) || fail "no text stamp over the value line"
 
 echo "A table with a bad line: the error box, OK, and the window goes on"
-menu 0
-keys Down Return
+menu 0 1
 answer_file_dialog "Open existing file" "$work/fel.tab"
-box=$(window_named "^tovik$") || fail "no error box"
+box=$(window_named "^tovik$")
+wait_for "the error box did not take the keyboard" is_active "$box"
 import -window root "$artefacts/e2e-error-box.png"
-keys Return
-gone "^tovik$" || fail "the error box stayed open"
+xdotool key Return
+wait_for "the error box stayed open" not_shown "^tovik$"
 kill -0 "$app" || fail "the program ended after OK"
-menu 0
-keys Down Down Down Return
+menu 0 3
 answer_file_dialog "Save file as" "$work/efter.png"
-[[ -s $work/efter.png ]] || fail "the window did not go on working after OK"
+wait_for "the window did not go on working after OK" test -s "$work/efter.png"
+nothing_over_the_chart
 echo "PASS"

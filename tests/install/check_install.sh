@@ -11,7 +11,7 @@ DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >/dev/null
 root=$scratch/root/usr
 for f in bin/tovik bin/tovik-render bin/tovik-import share/applications/tovik.desktop \
     share/icons/hicolor/32x32/apps/tovik.png share/mime/packages/tovik.xml \
-    share/man/man1/tovik-render.1 share/man/man1/tovik-import.1; do
+    share/man/man1/tovik.1 share/man/man1/tovik-render.1 share/man/man1/tovik-import.1; do
     [[ -s $root/$f ]] || { echo "missing after install: $f"; exit 1; }
 done
 [[ -x $root/bin/tovik && -x $root/bin/tovik-render && -x $root/bin/tovik-import ]]
@@ -25,13 +25,24 @@ python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
 
 version=$(QT_QPA_PLATFORM=offscreen "$root/bin/tovik-render" --version)
 [[ $version == "tovik-render "* ]]
-manual=$(groff -man -Tutf8 -P -bcou "$root/share/man/man1/tovik-render.1" 2>&1)
-grep -q 'SYNOPSIS' <<<"$manual"
-! grep -q 'warning' <<<"$manual"
+# A manual renders with the sections it needs and without one warning.
+# (A negated command cannot stop a script under set -e: failures say so.)
+check_manual() {
+    local page=$1 manual section
+    shift
+    manual=$(groff -man -Tutf8 -P -bcou -ww "$root/share/man/man1/$page.1" 2>&1)
+    for section in NAME SYNOPSIS DESCRIPTION "$@" 'SEE ALSO'; do
+        grep -q "^$section" <<<"$manual" || { echo "$page.1 has no $section"; exit 1; }
+    done
+    if grep 'warning' <<<"$manual"; then
+        echo "$page.1 does not render cleanly"
+        exit 1
+    fi
+}
+check_manual tovik MENUS 'TABLE FORMAT' FILES
+check_manual tovik-render OPTIONS 'EXIT STATUS'
+check_manual tovik-import OPTIONS 'EXIT STATUS'
 [[ $("$root/bin/tovik-import" --version) == "tovik-import "* ]]
-manual=$(groff -man -Tutf8 -P -bcou "$root/share/man/man1/tovik-import.1" 2>&1)
-grep -q 'SYNOPSIS' <<<"$manual"
-! grep -q 'warning' <<<"$manual"
 
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >/dev/null)
 deb=$(ls "$scratch"/pkg/tovik_*.deb)
@@ -41,6 +52,8 @@ for p in libqt6gui6 libqt6widgets6 libcsv3 tzdata qt6-qpa-plugins qt6-image-form
     grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
 done
 contents=$(dpkg-deb -c "$deb")
-grep -q './usr/bin/tovik-render$' <<<"$contents"
-grep -q './usr/bin/tovik-import$' <<<"$contents"
+for f in bin/tovik bin/tovik-render bin/tovik-import share/man/man1/tovik.1 \
+    share/man/man1/tovik-render.1 share/man/man1/tovik-import.1; do
+    grep -q "\./usr/$f\(\.gz\)\?$" <<<"$contents" || { echo "the package lacks /usr/$f"; exit 1; }
+done
 echo "install and package: fine"

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -276,6 +278,10 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void terminalGetsNoPicture();
+    void fullStandardOutput_data();
+    void fullStandardOutput();
+    void lockedFolderAsAnUnprivilegedUser_data();
+    void lockedFolderAsAnUnprivilegedUser();
     void helpAndVersion_data();
     void helpAndVersion();
     void statistics_data();
@@ -622,6 +628,97 @@ void tst_Render::terminalGetsNoPicture()
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains("Usage: tovik-render"), run.err.constData());
     QVERIFY2(shown <= 0, "something was written to the terminal");
+}
+
+void tst_Render::fullStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("the chart") << QStringList{"good.tab"};
+    QTest::newRow("a blank picture, small enough for the output's buffer")
+        << QStringList{"--blank", "good.tab"};
+    QTest::newRow("the statistics") << QStringList{"--stats", "good.tab", "-o", "full.png"};
+    QTest::newRow("the help text") << QStringList{"--help"};
+}
+
+// Whatever goes to standard output, a write that fails says so on standard
+// error and ends the run with status 1, even where the bytes fit into the
+// output's buffer and only the flush that follows fails.
+void tst_Render::fullStandardOutput()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("this machine has no /dev/full");
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    startRender(process, dir_.path(), arguments);
+    process.closeWriteChannel();
+    const Run run = finish(process);
+    QFile::remove(path("full.png"));
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("(standard output): No space left on device\n"));
+    QCOMPARE(run.status, 1);
+}
+
+void tst_Render::lockedFolderAsAnUnprivilegedUser_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("a picture over a file the user may write is saved in place")
+        << "chart.png" << true << "png"_ba;
+    QTest::newRow("a report over such a file too") << "report.pdf" << true << "pdf"_ba;
+    QTest::newRow("a new file cannot be made there") << "new.png" << false << QByteArray();
+}
+
+// The folder belongs to root and only root may write in it; the output file
+// in it belongs to the user who saves. No temporary file can be made beside
+// it, so the save writes the file itself. The tests run as root, whom no
+// permission stops: the save runs in a child that has become nobody.
+void tst_Render::lockedFolderAsAnUnprivilegedUser()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, format);
+    const passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        QSKIP("becoming another user needs root and a user named nobody");
+    const QTemporaryDir dir;
+    const QString locked = dir.filePath("locked");
+    QVERIFY(QDir().mkdir(locked));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther));
+    writeFile(dir.filePath("good.tab"), goodTable);
+    const QString target = locked + QLatin1Char('/') + output;
+    const QByteArray earlier = "what was there before\n";
+    if (exists) {
+        writeFile(target, earlier);
+        QVERIFY(::chown(target.toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    }
+    const QStringList before = entriesUnder(locked);
+
+    QProcess process;
+    process.setChildProcessModifier([uid = nobody->pw_uid, gid = nobody->pw_gid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(126);
+    });
+    startRender(process, dir.path(), {"good.tab", "-o", target});
+    process.closeWriteChannel();
+    const Run run = finish(process);
+    QCOMPARE(entriesUnder(locked), before);
+    if (!exists) {
+        QCOMPARE(run.status, 1);
+        QVERIFY2(
+            run.err.contains(QStringLiteral("Unable to create file \"%1\"").arg(target).toUtf8()),
+            run.err.constData());
+        return;
+    }
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QByteArray saved = contents(target);
+    QVERIFY2(format == "pdf" ? saved.startsWith("%PDF") : !decoded(saved, &format).isNull(),
+             saved.left(40).constData());
 }
 
 void tst_Render::helpAndVersion_data()
