@@ -633,11 +633,22 @@ void tst_Render::terminalGetsNoPicture()
 void tst_Render::fullStandardOutput_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("the chart") << QStringList{"good.tab"};
+    QTest::addColumn<QString>("note"); // what standard error says before the failure
+    QTest::newRow("the chart") << QStringList{"good.tab"} << QString();
     QTest::newRow("a blank picture, small enough for the output's buffer")
-        << QStringList{"--blank", "good.tab"};
-    QTest::newRow("the statistics") << QStringList{"--stats", "good.tab", "-o", "full.png"};
-    QTest::newRow("the help text") << QStringList{"--help"};
+        << QStringList{"--blank", "good.tab"} << QString();
+    QTest::newRow("the statistics")
+        << QStringList{"--stats", "good.tab", "-o", "full.png"} << QString();
+    QTest::newRow("the statistics of a batch")
+        << QStringList{"--stats", "--each", "batch", "good.tab"} << QString();
+    QTest::newRow("the help text") << QStringList{"--help"} << QString();
+    const QString fewDays = QStringLiteral(
+        "tovik-render: too little data for a reliable profile: 1 day (14 recommended), readings "
+        "for 1.0 % of the period (70 % recommended)\n");
+    QTest::newRow("the modal day") << QStringList{"--agp", "2024-03-01.tab"} << fewDays;
+    QTest::newRow("the metrics") << QStringList{"--agp", "--metrics", "2024-03-01.tab", "-o",
+                                                "full.png"}
+                                 << fewDays;
 }
 
 // Whatever goes to standard output, a write that fails says so on standard
@@ -646,16 +657,21 @@ void tst_Render::fullStandardOutput_data()
 void tst_Render::fullStandardOutput()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, note);
     if (!QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("this machine has no /dev/full");
+    writeFile(path("2024-03-01.tab"), goodTable);
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("batch")));
     QProcess process;
     process.setStandardOutputFile(QStringLiteral("/dev/full"));
     startRender(process, dir_.path(), arguments);
     process.closeWriteChannel();
     const Run run = finish(process);
     QFile::remove(path("full.png"));
+    QFile::remove(path("2024-03-01.tab"));
+    QDir(path("batch")).removeRecursively();
     QCOMPARE(QString::fromUtf8(run.err),
-             QStringLiteral("(standard output): No space left on device\n"));
+             note + QStringLiteral("(standard output): No space left on device\n"));
     QCOMPARE(run.status, 1);
 }
 
