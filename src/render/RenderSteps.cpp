@@ -10,15 +10,7 @@
 #include "Plotter.h"
 
 #include <QDate>
-#include <cerrno>
-#include <cstring>
 #include <unistd.h>
-
-void print(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
 
 void report(const QString &where, const std::exception &error)
 {
@@ -29,13 +21,6 @@ void fail(const QString &where, const std::exception &error)
 {
     report(where, error);
     throw Failed{};
-}
-
-void writeStandardOutput(const QByteArray &bytes)
-{
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
-        std::fflush(stdout) != 0)
-        throw WriteError(std::strerror(errno));
 }
 
 void startPicture(ChartPicture &picture, const RenderOptions &o)

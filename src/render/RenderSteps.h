@@ -3,6 +3,7 @@
 #include "Btovik.h"
 #include "ChartPicture.h"
 #include "RenderOptions.h"
+#include "StandardOutput.h"
 #include "TableStatistics.h"
 
 #include <QString>
@@ -13,22 +14,11 @@
 // An error already reported on standard error; the run ends with status 1.
 struct Failed {};
 
-void print(FILE *stream, const QString &text);
-
-// How standard output is named in messages.
-inline const QString standardOutput = QStringLiteral("(standard output)");
-
 // Prints «WHERE: MESSAGE» on standard error.
 void report(const QString &where, const std::exception &error);
 
 // Prints «WHERE: MESSAGE» on standard error and throws Failed.
 [[noreturn]] void fail(const QString &where, const std::exception &error);
-
-// Writes bytes to standard output, the picture, the statistics or the help
-// text, and flushes them at once, since a small write only fails in the
-// flush (a full disk, a closed pipe). Throws WriteError with the system's
-// reason.
-void writeStandardOutput(const QByteArray &bytes);
 
 // The picture the tables are drawn onto: the built-in chart, a blank picture
 // or the background file, as the options say.

@@ -60,22 +60,6 @@ int render(const RenderOptions &o)
     }
 }
 
-// The help or version text on standard output, or a usage error on standard error.
-int showMessage(const ParsedCommandLine &parsed)
-{
-    if (parsed.exitStatus != 0) {
-        print(stderr, parsed.message);
-        return parsed.exitStatus;
-    }
-    try {
-        writeStandardOutput(parsed.message.toUtf8());
-    } catch (const TovikError &e) {
-        report(standardOutput, e);
-        return 1;
-    }
-    return 0;
-}
-
 // Tearing down Qt, the font cache and the libraries takes longer than drawing
 // a day's chart, and the system frees all of it at once anyway. Builds with
 // AddressSanitizer end as usual, so that leaks are still found.
@@ -115,7 +99,7 @@ int main(int argc, char *argv[])
     const ParsedCommandLine parsed =
         parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
     if (!parsed.options)
-        return showMessage(parsed);
+        return showCommandLineText(parsed.message, parsed.exitStatus);
     fontConfiguration.join();
     return endProcess(parsed.options->agp ? renderAgp(*parsed.options) : render(*parsed.options));
 }
