@@ -1,9 +1,7 @@
 #include "FileDialog.h"
 
 #include <QCompleter>
-#include <QLineEdit>
-
-#include <QCompleter>
+#include <QFileInfo>
 #include <QLineEdit>
 
 FileDialog::FileDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode mode)
@@ -40,6 +38,13 @@ bool FileDialog::Execute()
         return false;
     FileName = chosen.first();
     return true;
+}
+
+void FileDialog::remember(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    FileName = file.absoluteFilePath();
+    InitialDir = file.absolutePath();
 }
 
 // A name typed faster than the dialog lists its folder leaves the name box's

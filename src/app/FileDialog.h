@@ -32,6 +32,10 @@ public:
     // Shows the dialog; true when the user confirmed a file, which is then in FileName.
     bool Execute();
 
+    // Takes a file named elsewhere (on the command line, or dropped) as if it
+    // had been chosen here: offered the next time, in its own folder.
+    void remember(const QString &fileName);
+
 private:
     QFileDialog &dialog();
     static void partCompleter(QFileDialog &d);

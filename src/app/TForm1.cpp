@@ -12,15 +12,19 @@
 #include "ImportQuestions.h"
 #include "PenBoxes.h"
 #include "PictureFiles.h"
+#include "PictureFormats.h"
 #include "Plotter.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -61,6 +65,17 @@ QString manualText()
     return QString::fromUtf8(file.readAll());
 }
 
+// A drag over one of the boxes or the manual panel that carries URLs is the
+// window's, so that a file dropped there is opened, not its name typed in;
+// text is the box's own.
+bool carriesUrls(const QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    return static_cast<const QDropEvent *>(event)->mimeData()->hasUrls();
+}
+
 QLineEdit *editBox(QWidget *client, const QRect &geometry, const QString &text)
 {
     auto *edit = new QLineEdit(text, client);
@@ -94,6 +109,8 @@ TForm1::TForm1()
     client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(clientWidth, clientHeight + Menu1->sizeHint().height());
     move(241, 209);
+    new ScreenFit(this); // on a smaller screen, within it
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() = default;
@@ -246,6 +263,8 @@ bool TForm1::event(QEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (carriesUrls(event))
+        return takeDrag(static_cast<QDropEvent *>(event));
     if (watched == MemoBruks && event->type() == QEvent::KeyPress)
         return tabMovesFocusOn(static_cast<QKeyEvent *>(event));
     if (event->type() != QEvent::MouseButtonDblClick)
@@ -305,6 +324,27 @@ void TForm1::GetTab1Click()
         btovik.INFILNAMN = OpenDialog1->FileName;
     if (fileExists(btovik.INFILNAMN))
         GETTAB(btovik, picture);
+}
+
+// Files named on the command line or dropped, each as the menu command
+// would take it; its dialog remembers the file as if it had been chosen there.
+void TForm1::OpenFiles(const QStringList &FileNames)
+{
+    for (const QString &name : FileNames)
+        guarded([&] { openFile(name); });
+}
+
+void TForm1::openFile(const QString &fileName)
+{
+    requireFile(fileName);
+    if (namesPicture(fileName)) {
+        OpenPictureDialog1->remember(fileName);
+        picture.replace(readPictureFile(fileName));
+        return;
+    }
+    OpenDialog1->remember(fileName);
+    btovik.INFILNAMN = OpenDialog1->FileName;
+    GETTAB(btovik, picture);
 }
 
 void TForm1::New1Click()

@@ -5,10 +5,12 @@
 #include "Stamps.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 class FileDialog;
 class ImageControl;
 class QAction;
+class QDropEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -80,9 +82,18 @@ public:
     void SaveBild1Click();
     void Text1Click();
 
+    // Takes files named on the command line or dropped on the window, in
+    // order, each as its own command: a picture as "Hämta bild" would load
+    // it, any other file as "Hämta Tabell" would plot it. An error shows the
+    // error box; OK goes on with the next file.
+    void OpenFiles(const QStringList &FileNames);
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void createControls(QWidget *client);
@@ -95,6 +106,8 @@ private:
     void takeBackActivation(bool wasActive);
     bool tabMovesFocusOn(const QKeyEvent *key);
     void showModes(bool bild, bool text, bool pen);
+    void openFile(const QString &fileName);
+    bool takeDrag(QDropEvent *event);
 };
 
 extern TForm1 *Form1;

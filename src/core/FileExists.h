@@ -6,3 +6,8 @@
 // before they act, so that a name the user chose but that is not there ends
 // the command silently.
 bool fileExists(const QString &fileName);
+
+// For a file named outside the dialogs (on the command line, or dropped),
+// where silence would hide a mistyped name: throws InOutError with the name
+// and why it is no file, «dag.tab: File not found».
+void requireFile(const QString &fileName);

@@ -34,6 +34,11 @@ QString extensionOf(const QString &fileName)
     return fileName.mid(dot + 1);
 }
 
+bool namesPicture(const QString &fileName)
+{
+    return formatForExtension(extensionOf(fileName)) != nullptr;
+}
+
 QByteArray qtFormatFor(const PictureFormat &format, const QString &ext)
 {
     return format.qtFormat.isEmpty() ? ext.toLower().toLatin1() : format.qtFormat;

@@ -22,6 +22,10 @@ const PictureFormat *formatForExtension(const QString &ext);
 // The text after the last dot of the file name's last path component.
 QString extensionOf(const QString &fileName);
 
+// True when the file name's extension is one of the picture formats': such a
+// file named to the window is a picture, any other file a table.
+bool namesPicture(const QString &fileName);
+
 // The Qt image format that reads and writes files with this extension.
 QByteArray qtFormatFor(const PictureFormat &format, const QString &ext);
 
