@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
     fonts-liberation2
     xvfb xdotool x11-utils imagemagick openbox
-    poppler-utils desktop-file-utils groff-base
+    poppler-utils desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin groff-base
     libcsv-dev tzdata
 )
 missing=()

@@ -16,9 +16,15 @@ for f in bin/tovik bin/tovik-render bin/tovik-import share/applications/tovik.de
 done
 [[ -x $root/bin/tovik && -x $root/bin/tovik-render && -x $root/bin/tovik-import ]]
 
-desktop-file-validate "$root/share/applications/tovik.desktop"
-grep -qx 'Icon=tovik' "$root/share/applications/tovik.desktop"
-grep -q 'Categories=Graphics;' "$root/share/applications/tovik.desktop"
+# Errors and warnings fail; a hint (two main categories) is no fault.
+entry=$root/share/applications/tovik.desktop
+validated=$(desktop-file-validate "$entry" 2>&1) || { echo "$validated"; exit 1; }
+if grep -Ei 'error|warning' <<<"$validated"; then exit 1; fi
+grep -qx 'Icon=tovik' "$entry"
+grep -q 'Categories=Graphics;' "$entry"
+# A file manager hands tovik the tables it opens with it.
+grep -qx 'Exec=tovik %F' "$entry" || { echo "the entry does not take files"; exit 1; }
+grep -qx 'MimeType=text/x-tovik-tab;' "$entry" || { echo "the entry names no MIME type"; exit 1; }
 grep -q '<glob pattern="\*.tab"/>' "$root/share/mime/packages/tovik.xml"
 python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
     "$root/share/mime/packages/tovik.xml"
@@ -39,7 +45,7 @@ check_manual() {
         exit 1
     fi
 }
-check_manual tovik MENUS 'TABLE FORMAT' FILES
+check_manual tovik OPTIONS MENUS 'TABLE FORMAT' FILES 'EXIT STATUS'
 check_manual tovik-render OPTIONS 'EXIT STATUS'
 check_manual tovik-import OPTIONS 'EXIT STATUS'
 [[ $("$root/bin/tovik-import" --version) == "tovik-import "* ]]
@@ -51,9 +57,43 @@ for p in libqt6gui6 libqt6widgets6 libcsv3 tzdata qt6-qpa-plugins qt6-image-form
     fonts-liberation2; do
     grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for p in shared-mime-info desktop-file-utils; do
+    grep -q "$p" <<<"$recommends" || { echo "the package does not recommend $p"; exit 1; }
+done
 contents=$(dpkg-deb -c "$deb")
 for f in bin/tovik bin/tovik-render bin/tovik-import share/man/man1/tovik.1 \
     share/man/man1/tovik-render.1 share/man/man1/tovik-import.1; do
     grep -q "\./usr/$f\(\.gz\)\?$" <<<"$contents" || { echo "the package lacks /usr/$f"; exit 1; }
 done
+# Installed on this machine as a user installs it: dpkg's triggers of
+# shared-mime-info and desktop-file-utils refresh the MIME and desktop
+# databases, and a table is then of tovik's type and opens with tovik, for
+# a desktop as for xdg-open and gio open. Only root may install; the machine
+# is left as it was (a tovik installed before stays installed).
+check_installed_package() {
+    local before desktop
+    before=$(dpkg-query -W -f='${Status}' tovik 2>/dev/null || true)
+    [[ $before == *"ok installed" ]] ||
+        trap 'apt-get -y -o DPkg::Lock::Timeout=300 purge tovik >/dev/null 2>&1; rm -rf "$scratch"' EXIT
+    apt-get -y -o DPkg::Lock::Timeout=300 install "$deb" >"$scratch/install.log" 2>&1 ||
+        { cat "$scratch/install.log"; exit 1; }
+    [[ -f /usr/share/mime/text/x-tovik-tab.xml ]] || { echo "the MIME database was not refreshed"; exit 1; }
+    grep -q '^text/x-tovik-tab=.*tovik.desktop' /usr/share/applications/mimeinfo.cache ||
+        { echo "the desktop database was not refreshed"; exit 1; }
+    # A user's own choices are left out: a clean home, no desktop of its own.
+    desktop=(env -u XDG_CURRENT_DESKTOP XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data")
+    printf '07.00   5,0\n' >"$scratch/dag.tab"
+    "${desktop[@]}" gio info -a standard::content-type "$scratch/dag.tab" |
+        grep -q 'standard::content-type: text/x-tovik-tab$' || { echo "a .tab file is no tovik table"; exit 1; }
+    [[ $("${desktop[@]}" xdg-mime query default text/x-tovik-tab) == tovik.desktop ]] ||
+        { echo "xdg-open would not open a table with tovik"; exit 1; }
+    "${desktop[@]}" gio mime text/x-tovik-tab | grep -q '^Default application for .*: tovik.desktop$' ||
+        { echo "gio open would not open a table with tovik"; exit 1; }
+}
+if [[ $(id -u) -eq 0 ]]; then
+    check_installed_package
+else
+    echo "not root: the package was made but not installed on this machine"
+fi
 echo "install and package: fine"
