@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A user at the real window: starts tovik on a virtual X display under a
-# window manager and works it with keystrokes and the mouse only, then checks
-# the saved picture. Every wait is for a condition, with a deadline.
+# A user at the real window: starts tovik with a table on its command line,
+# on a virtual X display of a laptop's size (1366 × 768, smaller than the
+# window) under a window manager, and works it with keystrokes and the mouse
+# only, then checks the saved picture. Every wait is for a condition, with a
+# deadline.
 #   run_e2e.sh TOVIK ARTEFACT_DIR
 set -euo pipefail
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -37,8 +39,11 @@ wait_for() {
 
 # Xvfb picks a free display itself and names it once it is ready, so two runs
 # never race for one display.
+screen_width=1366
+screen_height=768
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+        3>"$work/display" >/dev/null 2>&1 &
     pids+=($!)
     wait_for "no virtual display" test -s "$work/display"
     export DISPLAY=":$(<"$work/display")"
@@ -127,9 +132,47 @@ answer_file_dialog() {
     wait_for "dialog \"$title\" stayed open" not_shown "$title"
 }
 
-# Picture pixel (x, y) lies at this screen point.
+# The window with its frame lies on the screen, once the window manager has
+# framed it and the program has fitted it in.
+window_on_screen() {
+    local info extents left right top bottom x y width height
+    info=$(xwininfo -id "$main")
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+    height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+    extents=$(xprop -id "$main" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,)
+    read -r left right top bottom <<<"$extents"
+    [[ -n $bottom ]] && ((x - left >= 0 && y - top >= 0)) &&
+        ((x + width + right <= screen_width && y + height + bottom <= screen_height))
+}
+
+# Where the window's inside lies on the screen, whatever frame the window
+# manager gave it, and the height of its menu bar, found where a menu of the
+# bar opens: right under it.
+measure_window() {
+    local info popup
+    info=$(xwininfo -id "$main")
+    win_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    win_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    win_height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+    xdotool key alt Return
+    wait_for "Alt does not open the menu" a_menu_is_open
+    popup=$(app_windows | grep -vx "$main" | head -1)
+    menu_height=$(($(xwininfo -id "$popup" | awk '/Absolute upper-left Y:/ {print $4}') - win_y))
+    xdotool key Escape Escape
+    wait_for "the menu stayed open" only_the_main_window
+}
+
+# Picture pixel (x, y) lies at this screen point while the chart is scrolled
+# to its top, and while it is scrolled to its end: the client's last row
+# then lies on the window's last.
 screen_point() {
     echo $((win_x + 1 + $1)) $((win_y + menu_height + $2))
+}
+
+scrolled_screen_point() {
+    echo $((win_x + 1 + $1)) $((win_y + win_height - 793 + $2))
 }
 
 click_at() {
@@ -146,22 +189,16 @@ start_window_manager
 printf 'Namn: Test Testsson\r\nW3 FRed\r\n07.00   5,0\r\n09.00   5,0\r\n11.00   5,0\r\n' >"$work/dag.tab"
 printf '07.00   5,0\n7.30    5,3\n' >"$work/fel.tab"
 cd "$work"
-"$tovik" >"$artefacts/tovik.log" 2>&1 &
+echo "tovik dag.tab: the window opens with the table drawn, within the screen"
+"$tovik" "$work/dag.tab" >"$artefacts/tovik.log" 2>&1 &
 app=$!
-pids+=($app)
+pids+=("$app")
 main=$(window_named "Vemlo")
+wait_for "the window hangs off the ${screen_width} × ${screen_height} screen" window_on_screen
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
 wait_for "the window did not take the keyboard" is_active "$main"
-# Where the window's inside lies on the screen, whether or not the window
-# manager framed it.
-info=$(xwininfo -id "$main")
-win_x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-win_y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-menu_height=$(($(awk '/^ *Height:/ {print $2}' <<<"$info") - 793))
-
-echo "Arkiv → Hämta Tabell, a table's whole name typed into the dialog"
-menu 0 1
-answer_file_dialog "Open existing file" "$work/dag.tab"
+measure_window
+import -window root "$artefacts/e2e-opened.png"
 
 echo "Infoga → Text, a text typed and stamped"
 menu 2 0
@@ -184,6 +221,16 @@ xdotool mousemove "$sx" "$sy" mousedown 1
 for dx in $(seq 2 2 100); do xdotool mousemove $((sx + dx)) "$sy"; sleep 0.01; done
 xdotool mouseup 1
 
+echo "Scrolled to the chart's end with the wheel, a drag along its last rows"
+read -r sx sy < <(screen_point 500 300)
+xdotool mousemove "$sx" "$sy"
+xdotool click --repeat 20 --delay 20 5
+read -r sx sy < <(scrolled_screen_point 600 770)
+xdotool mousemove "$sx" "$sy" mousedown 1
+for dx in $(seq 2 2 100); do xdotool mousemove $((sx + dx)) "$sy"; sleep 0.01; done
+xdotool mouseup 1
+import -window root "$artefacts/e2e-scrolled.png"
+
 echo "Arkiv → Spara bild as PNG"
 menu 0 3
 answer_file_dialog "Save file as" "$work/ut.png"
@@ -197,6 +244,8 @@ echo "Checking the saved picture"
 [[ $(pixel "$work/ut.png" 260 510) != 255,0,0 ]] || fail "the curve runs on past its last point"
 [[ $(pixel "$work/ut.png" 350 160) == 0,0,255 ]] || fail "no blue pen stroke"
 [[ $(pixel "$work/ut.png" 350 164) != 0,0,255 ]] || fail "the pen stroke is too wide"
+[[ $(pixel "$work/ut.png" 650 770) == 0,0,255 ]] || fail "no pen stroke at the chart's end"
+[[ $(pixel "$work/ut.png" 650 774) != 0,0,255 ]] || fail "the stroke at the end is not where the mouse was"
 # The white box of the text hides the value line 18 (rows 67 and 68) under it.
 white=0
 for x in $(seq 600 4 640); do [[ $(pixel "$work/ut.png" "$x" 67) == 255,255,255 ]] && white=$((white + 1)); done
