@@ -151,11 +151,16 @@ void tst_Drops::filesAreTakenInOrder()
     QWidget *target = control(over);
     const QString boxText = form_->EditText->text();
     const QString manual = form_->MemoBruks->toPlainText();
+    // A file manager's drag holds the files' names as text too, which a box
+    // would take.
     QList<QUrl> urls;
-    for (const QString &name : names)
+    QStringList paths;
+    for (const QString &name : names) {
         urls << file(name);
+        paths << urls.last().toLocalFile();
+    }
     BoxWatch boxes;
-    const Dragged dragged = drag(target, urls);
+    const Dragged dragged = drag(target, urls, paths.join('\n'));
     QVERIFY(dragged.entered);
     QVERIFY(dragged.dropped);
     if (white.x() >= 0)
