@@ -72,7 +72,7 @@ done
 # a desktop as for xdg-open and gio open. Only root may install; the machine
 # is left as it was (a tovik installed before stays installed).
 check_installed_package() {
-    local before desktop
+    local before desktop type opener
     before=$(dpkg-query -W -f='${Status}' tovik 2>/dev/null || true)
     [[ $before == *"ok installed" ]] ||
         trap 'apt-get -y -o DPkg::Lock::Timeout=300 purge tovik >/dev/null 2>&1; rm -rf "$scratch"' EXIT
@@ -84,12 +84,15 @@ check_installed_package() {
     # A user's own choices are left out: a clean home, no desktop of its own.
     desktop=(env -u XDG_CURRENT_DESKTOP XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data")
     printf '07.00   5,0\n' >"$scratch/dag.tab"
-    "${desktop[@]}" gio info -a standard::content-type "$scratch/dag.tab" |
-        grep -q 'standard::content-type: text/x-tovik-tab$' || { echo "a .tab file is no tovik table"; exit 1; }
+    # (Read whole before grep looks: grep -q would end the pipe early.)
+    type=$("${desktop[@]}" gio info -a standard::content-type "$scratch/dag.tab")
+    grep -q 'standard::content-type: text/x-tovik-tab$' <<<"$type" ||
+        { echo "a .tab file is no tovik table: $type"; exit 1; }
     [[ $("${desktop[@]}" xdg-mime query default text/x-tovik-tab) == tovik.desktop ]] ||
         { echo "xdg-open would not open a table with tovik"; exit 1; }
-    "${desktop[@]}" gio mime text/x-tovik-tab | grep -q '^Default application for .*: tovik.desktop$' ||
-        { echo "gio open would not open a table with tovik"; exit 1; }
+    opener=$("${desktop[@]}" gio mime text/x-tovik-tab)
+    grep -q '^Default application for .*: tovik.desktop$' <<<"$opener" ||
+        { echo "gio open would not open a table with tovik: $opener"; exit 1; }
 }
 if [[ $(id -u) -eq 0 ]]; then
     check_installed_package
