@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 ScreenFit::ScreenFit(QMainWindow *window) : QObject(window), window_(window)
@@ -18,38 +19,73 @@ ScreenFit::ScreenFit(QMainWindow *window) : QObject(window), window_(window)
 
 bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
-    // The first show comes before the window is mapped; by then it has a
-    // platform window that knows the frame, if the platform does.
     if (watched == window_ && event->type() == QEvent::Show && !asked_.isValid()) {
-        asked_ = QRect(window_->pos(), window_->size());
-        clientSize_ = window_->centralWidget()->size();
-        fit();
+        fitBeforeShowing();
         window_->windowHandle()->installEventFilter(this);
-    } else if (watched == window_->windowHandle() && event->type() == QEvent::Expose && !exposed_ &&
-               window_->windowHandle()->isExposed()) {
-        exposed_ = true;
-        window_->windowHandle()->removeEventFilter(this);
-        fit();
+    } else if (watched == window_->windowHandle() &&
+               (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
+        fitTheFrame();
     }
     return false;
 }
 
-void ScreenFit::fit()
+// The first show comes before the window is mapped; by then it has a
+// platform window that knows its frame, if the platform does (an X window
+// manager frames a window only as it maps it).
+void ScreenFit::fitBeforeShowing()
+{
+    asked_ = QRect(window_->pos(), window_->size());
+    clientSize_ = window_->centralWidget()->size();
+    const WindowPlacement place = placeAt(asked_.topLeft());
+    applySize(place);
+    if (window_->pos() != place.position)
+        window_->move(place.position);
+}
+
+// Once framed, the frame as it stands must lie in the area too. The place is
+// asked of the window itself: the widget's own idea of its frame may lag
+// behind what the window manager did.
+void ScreenFit::fitTheFrame()
+{
+    QWindow *handle = window_->windowHandle();
+    // Before it is exposed the window's frame is not to be trusted (its
+    // margins may be nonsense); once exposed, a window manager may still
+    // publish the frame later, with no event of its own: so look again a
+    // little later, for a while.
+    if (!handle->isExposed() || handle->frameMargins().isNull()) {
+        if (framingChecks_-- > 0)
+            QTimer::singleShot(50, this, &ScreenFit::fitTheFrame);
+        return;
+    }
+    handle->removeEventFilter(this);
+    framingChecks_ = 0;
+    if (screen()->availableGeometry().contains(handle->frameGeometry()))
+        return;
+    const WindowPlacement place = placeAt(handle->framePosition());
+    applySize(place);
+    handle->setFramePosition(place.position);
+}
+
+QScreen *ScreenFit::screen() const
 {
     QScreen *screen = QGuiApplication::screenAt(asked_.topLeft());
-    if (!screen)
-        screen = window_->screen();
+    return screen ? screen : window_->screen();
+}
+
+WindowPlacement ScreenFit::placeAt(QPoint framePosition) const
+{
     const int scrollBar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const WindowPlacement place =
-        placeWindow(asked_.topLeft(), asked_.size(), window_->windowHandle()->frameMargins(),
-                    screen->availableGeometry(), scrollBar);
-    // A window that fits is not touched at all.
+    return placeWindow(framePosition, asked_.size(), window_->windowHandle()->frameMargins(),
+                       screen()->availableGeometry(), scrollBar);
+}
+
+// A window that fits is not touched at all.
+void ScreenFit::applySize(const WindowPlacement &place)
+{
     if (window_->size() != place.size)
         window_->resize(place.size);
     if (place.scrolls)
         scrollTheClient();
-    if (window_->pos() != place.position)
-        window_->move(place.position);
 }
 
 // The client keeps its size and its pixels; only the part of it the window

@@ -22,6 +22,10 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     import -window root "$artefacts/e2e-failure.png" 2>/dev/null || true
+    if [[ -n ${main:-} ]]; then
+        xwininfo -id "$main" | grep -E 'Absolute|Width|Height' || true
+        xprop -id "$main" _NET_FRAME_EXTENTS WM_NORMAL_HINTS || true
+    fi
     exit 1
 }
 
