@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTest>
 #include <QtGlobal>
+#include <algorithm>
 
 // How much memory a piece of work takes at its peak. The kernel keeps one
 // high-water mark of resident memory per process, so a check that merely
@@ -20,6 +21,14 @@ public:
 #else
         return true;
 #endif
+    }
+
+    // The size of a fixture that must go beyond a bound to show its fault.
+    // Where nothing is measured, a few megabytes take the code through the
+    // same paths (the table reader through many refills of its buffer).
+    static constexpr qint64 fixtureBytes(qint64 beyondTheBound)
+    {
+        return measurable() ? beyondTheBound : std::min<qint64>(beyondTheBound, 4 << 20);
     }
 
     // Starts a measurement here; false when the kernel refuses to reset the mark.

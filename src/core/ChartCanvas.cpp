@@ -136,7 +136,7 @@ void ChartCanvas::TextOut(int x, int y, const QString &text)
     painter.setFont(font_);
     painter.setPen(QColor(paintedColour(fontColour_)));
     painter.drawText(x, y + metrics.ascent(), text);
-    // Glyphs may reach out of their box (the ring of an Å does): all they ink changes.
+    // Glyphs may reach out of their box (the ring of an Å does): all their ink counts.
     const QRect ink = metrics.boundingRect(text).translated(x, y + metrics.ascent());
     picture_.noteChange((box | ink) & image.rect());
 }

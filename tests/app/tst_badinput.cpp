@@ -211,7 +211,7 @@ void tst_BadInput::endlessTableIsStreamed()
     std::signal(SIGPIPE, SIG_IGN);
     const QString fifo = dir_.filePath("endless.tab");
     QVERIFY(mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
-    constexpr qint64 total = 64ll << 20;
+    constexpr qint64 total = PeakMemory::fixtureBytes(64ll << 20);
     constexpr int boundMiB = 16;
     PipeWriter writer(fifo, total);
     drive::BoxWatch watch;

@@ -392,8 +392,9 @@ void tst_Plotter::hostileTablesAreReadLineByLine_data()
     QTest::newRow("one line of 4 MB is never laid out whole")
         << QByteArray("Namn: ") << QByteArray(1 << 20, 'x') << 4 << 32;
     // The table is four times the bound: held whole, it could not stay below.
-    QTest::newRow("32 MB of short lines are never held whole")
-        << QByteArray("W7 FBlue\n") << shortLines << int((32 << 20) / shortLines.size()) << 8;
+    QTest::newRow("a table of short lines, four times the bound, is never held whole")
+        << QByteArray("W7 FBlue\n") << shortLines
+        << int(PeakMemory::fixtureBytes(32 << 20) / shortLines.size()) << 8;
 }
 
 void tst_Plotter::hostileTablesAreReadLineByLine()
