@@ -389,7 +389,10 @@ void TForm1::Import1Click()
     const QString folder = ImportFolderDialog1->FileName;
     if (!mayReplaceTables(this, folder, days))
         return;
-    writeDayTables(folder, days, writeFileAtomically);
+    // Day tables are readings kept for good: each is on the disk before it counts as written.
+    writeDayTables(folder, days, [](const QString &name, const QByteArray &bytes) {
+        writeFileAtomically(name, bytes, Durability::Synced);
+    });
     btovik.INFILNAMN = dayTablePath(folder, days.last());
     OpenDialog1->FileName = btovik.INFILNAMN;
     GETTAB(btovik, picture);

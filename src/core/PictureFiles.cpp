@@ -215,9 +215,9 @@ QByteArray pictureFileBytes(const ChartPicture &picture, const QString &nameExt)
     return encodePicture(picture.image(), *target, ext);
 }
 
-void writeChartPicture(const ChartPicture &picture, const QString &fileName)
+void writeChartPicture(const ChartPicture &picture, const QString &fileName, Durability durability)
 {
     const QString ext = extensionOf(fileName).toLower();
     const QByteArray bytes = picture.isEmpty() ? QByteArray() : pictureFileBytes(picture, ext);
-    writeFileAtomically(fileName, bytes);
+    writeFileAtomically(fileName, bytes, durability);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicWrite.h"
+
 #include "ChartPicture.h"
 
 #include <QString>
@@ -11,7 +13,8 @@ LoadedPicture readPictureFile(const QString &fileName);
 // Writes the chart picture to fileName in the format its extension names
 // (its own format without an extension). The file is replaced only when the
 // whole picture was written; a failure leaves it as it was and throws.
-void writeChartPicture(const ChartPicture &picture, const QString &fileName);
+void writeChartPicture(const ChartPicture &picture, const QString &fileName,
+                       Durability durability = Durability::Synced);
 
 // The bytes a save under the extension ext writes (the picture's own format
 // when ext is empty): the bytes it was read from while nothing has been drawn

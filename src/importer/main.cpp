@@ -40,7 +40,10 @@ int runImport(const ImportCommand &c)
         const SplitDays split = importExports(c.exports, c.options);
         if (!mayWrite(c, split.days))
             return 1;
-        writeDayTables(c.folder, split.days, writeFileAtomically);
+        // Day tables are readings kept for good: each is on the disk before it counts as written.
+        writeDayTables(c.folder, split.days, [](const QString &name, const QByteArray &bytes) {
+            writeFileAtomically(name, bytes, Durability::Synced);
+        });
         for (const DayReadings &day : split.days)
             print(stderr, dayReportLine(day) + QLatin1Char('\n'));
         print(stderr, summaryReportLine(split.counts) + QLatin1Char('\n'));

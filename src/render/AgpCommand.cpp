@@ -84,9 +84,9 @@ void writeOutput(const RenderOptions &o, const QImage &modalDay,
     if (o.output.isEmpty()) {
         writeStandardOutput(pictureFileBytes(picture, QStringLiteral("png")));
     } else if (extensionOf(o.output).toLower() == QLatin1String("pdf")) {
-        writeFileAtomically(o.output, makeReport());
+        writeFileAtomically(o.output, makeReport(), Durability::Unsynced);
     } else {
-        writeChartPicture(picture, o.output);
+        writeChartPicture(picture, o.output, Durability::Unsynced);
     }
 }
 

@@ -77,7 +77,8 @@ void writeChartFile(const ChartPicture &picture, const QString &fileName,
                     const std::vector<TableStatistics> &stats)
 {
     if (extensionOf(fileName).toLower() == QLatin1String("pdf"))
-        writeFileAtomically(fileName, pdfReport(picture.image(), stats, QDate::currentDate()));
+        writeFileAtomically(fileName, pdfReport(picture.image(), stats, QDate::currentDate()),
+                            Durability::Unsynced);
     else
-        writeChartPicture(picture, fileName);
+        writeChartPicture(picture, fileName, Durability::Unsynced);
 }

@@ -33,6 +33,7 @@ void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
                    TableStatistics &stats);
 
 // Writes the chart to the file: the picture in the format the extension
-// names, or a report for .pdf. Throws as the writers do.
+// names, or a report for .pdf. Throws as the writers do. Made again from its
+// inputs at will, it is left to the system to bring to the disk.
 void writeChartFile(const ChartPicture &picture, const QString &fileName,
                     const std::vector<TableStatistics> &stats);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -188,6 +189,8 @@ private slots:
     void readFailures();
     void failedSaveLeavesEverythingAsItWas_data();
     void failedSaveLeavesEverythingAsItWas();
+    void unsyncedSaveIsASaveLikeAnyOther_data();
+    void unsyncedSaveIsASaveLikeAnyOther();
     void bmpRowsMissingBehindABadOffset();
     void icnsEntryLongerThanTheFile();
     void pictureTooTallForPngSaysSo();
@@ -644,16 +647,65 @@ void tst_PictureFiles::failedSaveLeavesEverythingAsItWas()
         writeFile(path, old);
     const QStringList before = entriesOf(folder);
 
-    std::unique_ptr<FileSizeLimit> limit;
-    if (trouble == "limit")
-        limit = std::make_unique<FileSizeLimit>(64 * 1024);
-    const QString error = errorOf<TovikError>([&] { writeChartPicture(picture_, path); });
-    limit.reset();
+    // Both ways of writing, to the disk and to the system's cache, fail alike.
+    message.replace("%1", path);
+    for (const Durability durability : {Durability::Synced, Durability::Unsynced}) {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (trouble == "limit")
+            limit = std::make_unique<FileSizeLimit>(64 * 1024);
+        const QString error =
+            errorOf<TovikError>([&] { writeChartPicture(picture_, path, durability); });
+        limit.reset();
 
-    QCOMPARE(error, message.replace("%1", path));
-    QCOMPARE(entriesOf(folder), before);
-    if (target.startsWith("old"))
-        QCOMPARE(contents(path), old);
+        QCOMPARE(error, message);
+        QCOMPARE(entriesOf(folder), before);
+        if (target.startsWith("old"))
+            QCOMPARE(contents(path), old);
+    }
+}
+
+void tst_PictureFiles::unsyncedSaveIsASaveLikeAnyOther_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("a new file") << "";
+    QTest::newRow("over a file only its owner may read") << "file 0600";
+    QTest::newRow("over a file anyone may run") << "file 0755";
+    QTest::newRow("through a link, which stays a link") << "link";
+}
+
+// Saved without waiting for the disk, a file gets what a save to the disk
+// gives it: the bytes, the permissions of the file it replaces (of a new
+// file, those the process's umask allows), a link left a link, and no
+// temporary beside it.
+void tst_PictureFiles::unsyncedSaveIsASaveLikeAnyOther()
+{
+    QFETCH(QString, before);
+    const QString path = dir_->filePath("chart.png");
+    const QString real = dir_->filePath("real.png");
+    if (before == "link") {
+        writeFile(real, "older");
+        QVERIFY(QFile::link(real, path));
+    } else if (!before.isEmpty()) {
+        writeFile(path, "older");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), before.mid(5).toUInt(nullptr, 8)) ==
+                0);
+    }
+    const QStringList entries = entriesOf(dir_->path());
+    const QString synced = dir_->filePath("synced.png");
+    if (before.startsWith("file"))
+        QVERIFY(QFile::copy(path, synced) &&
+                QFile::setPermissions(synced, QFile(path).permissions()));
+
+    writeChartPicture(picture_, path, Durability::Unsynced);
+    writeChartPicture(picture_, synced, Durability::Synced);
+
+    QCOMPARE(contents(path), contents(synced));
+    QCOMPARE(QFile(path).permissions(), QFile(synced).permissions());
+    QCOMPARE(QFileInfo(path).isSymLink(), before == "link");
+    QStringList expected = entries + QStringList{"chart.png", "synced.png"};
+    expected.removeDuplicates();
+    expected.sort();
+    QCOMPARE(entriesOf(dir_->path()), expected);
 }
 
 // A tiny file claiming a million rows of 24 pixels, its pixel offset 0: the
