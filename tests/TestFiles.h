@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -29,4 +30,27 @@ inline QByteArray contents(const QString &path)
 inline QStringList entriesOf(const QString &path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Everything below a folder, its subfolders' files named by their path in it.
+inline QStringList entriesUnder(const QString &dir)
+{
+    QStringList names;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(dir).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+// A table's reading line: «07.30   5,3» for minute 450 of the clock and 53 tenths.
+inline QByteArray readingLine(int minuteOfDay, int tenths)
+{
+    return QStringLiteral("%1.%2   %3,%4\n")
+        .arg(minuteOfDay / 60 % 24, 2, 10, QLatin1Char('0'))
+        .arg(minuteOfDay % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths / 10)
+        .arg(tenths % 10)
+        .toUtf8();
 }

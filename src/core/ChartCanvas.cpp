@@ -102,17 +102,15 @@ void ChartCanvas::setPixel(int x, int y, ColourValue colour)
 
 void ChartCanvas::fillSquare(int x1, int y1, int x2, int y2, ColourValue colour)
 {
-    QImage &image = target();
-    const QRect area = QRect(QPoint(x1, y1), QPoint(x2, y2)) & image.rect();
-    if (area.isEmpty())
-        return;
-    const QRgb rgb = paintedColour(colour);
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        fillSpan(image, y, area.left(), area.right(), rgb);
-    picture_.noteChange(area);
+    paintSquare(x1, y1, x2, y2, colour, fillSpan);
 }
 
 void ChartCanvas::tintSquare(int x1, int y1, int x2, int y2, ColourValue colour)
+{
+    paintSquare(x1, y1, x2, y2, colour, tintSpan);
+}
+
+void ChartCanvas::paintSquare(int x1, int y1, int x2, int y2, ColourValue colour, SpanPainter span)
 {
     QImage &image = target();
     const QRect area = QRect(QPoint(x1, y1), QPoint(x2, y2)) & image.rect();
@@ -120,7 +118,7 @@ void ChartCanvas::tintSquare(int x1, int y1, int x2, int y2, ColourValue colour)
         return;
     const QRgb rgb = paintedColour(colour);
     for (int y = area.top(); y <= area.bottom(); ++y)
-        tintSpan(image, y, area.left(), area.right(), rgb);
+        span(image, y, area.left(), area.right(), rgb);
     picture_.noteChange(area);
 }
 

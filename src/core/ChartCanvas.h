@@ -44,8 +44,10 @@ public:
 
 private:
     QImage &target();
-    void fillSpan(QImage &image, int y, int x1, int x2, QRgb colour);
-    void tintSpan(QImage &image, int y, int x1, int x2, QRgb colour);
+    static void fillSpan(QImage &image, int y, int x1, int x2, QRgb colour);
+    static void tintSpan(QImage &image, int y, int x1, int x2, QRgb colour);
+    using SpanPainter = void (*)(QImage &image, int y, int x1, int x2, QRgb colour);
+    void paintSquare(int x1, int y1, int x2, int y2, ColourValue colour, SpanPainter span);
 
     ChartPicture &picture_;
     int penWidth_ = 1;

@@ -4,6 +4,7 @@
 #include "PictureFormats.h"
 #include "Plotter.h"
 #include "Stamps.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -29,12 +30,7 @@ QByteArray dayTable(int n)
     for (int i = 0; i < 200; ++i) {
         const int minute = 360 + (i * 7) % 1440;
         const int tenths = (i * (n + 5) * 11 + n) % 200;
-        table += QStringLiteral("%1.%2   %3,%4\n")
-                     .arg(minute / 60 % 24, 2, 10, QLatin1Char('0'))
-                     .arg(minute % 60, 2, 10, QLatin1Char('0'))
-                     .arg(tenths / 10)
-                     .arg(tenths % 10)
-                     .toUtf8();
+        table += readingLine(minute, tenths);
     }
     return table;
 }

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,19 +29,6 @@ Run runImport(const QStringList &arguments, const QString &workingDir = {})
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 } // namespace
@@ -88,7 +77,7 @@ void tst_ImportCli::writesIntoTheCurrentFolderByDefault()
 void tst_ImportCli::existingTablesStopEverythingWithoutForce()
 {
     QTemporaryDir dir;
-    write(dir.filePath("2024-03-02.tab"), "mine\n");
+    writeFile(dir.filePath("2024-03-02.tab"), "mine\n");
     const Run run =
         runImport({"-d", dir.path(), "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
     QCOMPARE(run.status, 1);
@@ -103,7 +92,7 @@ void tst_ImportCli::existingTablesStopEverythingWithoutForce()
 void tst_ImportCli::forceReplacesThem()
 {
     QTemporaryDir dir;
-    write(dir.filePath("2024-03-02.tab"), "mine\n");
+    writeFile(dir.filePath("2024-03-02.tab"), "mine\n");
     const Run run = runImport(
         {"--force", "-d", dir.path(), "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
     QCOMPARE(run.status, 0);

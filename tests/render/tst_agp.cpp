@@ -1,8 +1,9 @@
+#include "ChildProcess.h"
+#include "TestFiles.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,29 +12,6 @@ namespace {
 
 constexpr QRgb median = 0xFF0B2A66;
 constexpr QRgb innerOnWhite = 0xFF7FA0DC;
-
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run run(const QString &program, const QStringList &arguments, const QString &dir = {})
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(dir);
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        qFatal("cannot start %s", qPrintable(program));
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    const bool normal = process.exitStatus() == QProcess::NormalExit;
-    return {normal ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
 
 // Readings every quarter of an hour from «from» to «to» (hours 6 to 29), all at one value.
 QByteArray levelReadings(int fromHour, int toQuarter, const char *value)
@@ -47,24 +25,6 @@ QByteArray levelReadings(int fromHour, int toQuarter, const char *value)
                      .toLatin1();
     }
     return lines;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QStringList entriesUnder(const QString &dir)
-{
-    QStringList names;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(dir).relativeFilePath(it.next());
-    names.sort();
-    return names;
 }
 
 QString tool(const char *name)

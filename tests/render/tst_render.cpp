@@ -1,6 +1,7 @@
 #include "ChartBackground.h"
 #include "ChartGeometry.h"
 #include "ChartPicture.h"
+#include "ChildProcess.h"
 #include "Plotter.h"
 #include "TestFiles.h"
 
@@ -57,45 +58,14 @@ const QByteArray goodTable = "07.00   5,0\n08.00   6,0\n09.00   7,0\n";
 // A red line 3 pixels wide along row 510 (the value 5,0) from 07.00 to 09.00.
 const QByteArray redLineTable = "W3 FRed\n07.00   5,0\n09.00   5,0\n";
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// The environment of a script on a machine without a display.
-QProcessEnvironment withoutDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
-
 void startRender(QProcess &process, const QString &dir, const QStringList &arguments)
 {
-    process.setProcessEnvironment(withoutDisplay());
-    process.setWorkingDirectory(dir);
-    process.start(QStringLiteral(TOVIK_RENDER), arguments);
-    if (!process.waitForStarted())
-        qFatal("cannot start %s", TOVIK_RENDER);
-}
-
-Run finish(QProcess &process)
-{
-    process.waitForFinished(-1);
-    const bool normal = process.exitStatus() == QProcess::NormalExit;
-    return {normal ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    startProgram(process, QStringLiteral(TOVIK_RENDER), arguments, dir);
 }
 
 Run render(const QString &dir, const QStringList &arguments, const QByteArray &input = {})
 {
-    QProcess process;
-    startRender(process, dir, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    return finish(process);
+    return run(QStringLiteral(TOVIK_RENDER), arguments, dir, input);
 }
 
 QByteArray encoded(const QImage &image, const char *format)
@@ -113,18 +83,6 @@ QImage filled(int width, int height, QRgb colour)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-// Every name under dir, so that a stray file or temporary shows.
-QStringList entriesUnder(const QString &dir)
-{
-    QStringList names;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(dir).relativeFilePath(it.next());
-    names.sort();
-    return names;
 }
 
 // The picture in bytes, with the format its content shows.
@@ -186,15 +144,6 @@ QString tool(const char *name)
     return QStandardPaths::findExecutable(QString::fromLatin1(name));
 }
 
-Run runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        qFatal("cannot start %s", qPrintable(program));
-    return finish(process);
-}
-
 // The text of a pdftotext -layout page, each line with its blanks folded.
 QStringList foldedLines(const QByteArray &text)
 {
@@ -243,12 +192,7 @@ QByteArray dayTable(int n)
     for (int i = 0; i < 288; ++i) {
         const int minute = 360 + 5 * i;
         const int tenths = 20 + (i * (n + 3) * 7 + n * 13) % 160;
-        table += QStringLiteral("%1.%2   %3,%4\n")
-                     .arg(minute / 60 % 24, 2, 10, QLatin1Char('0'))
-                     .arg(minute % 60, 2, 10, QLatin1Char('0'))
-                     .arg(tenths / 10)
-                     .arg(tenths % 10)
-                     .toUtf8();
+        table += readingLine(minute, tenths);
     }
     return table;
 }
@@ -819,7 +763,7 @@ QImage tst_Render::pageOf(const QString &pdf)
 {
     const QString page = QFileInfo(pdf).completeBaseName() + QStringLiteral("-page");
     const Run run =
-        runTool(tool("pdftoppm"), {"-r", "72", "-png", "-singlefile", path(pdf), path(page)});
+        ::run(tool("pdftoppm"), {"-r", "72", "-png", "-singlefile", path(pdf), path(page)});
     return run.status == 0 ? QImage(path(page + ".png")) : QImage();
 }
 
@@ -833,7 +777,7 @@ void tst_Render::reportText()
     const QString pdftotext = tool("pdftotext");
     if (pdftotext.isEmpty())
         QSKIP("pdftotext is not installed");
-    const Run text = runTool(pdftotext, {"-layout", path("report.pdf"), "-"});
+    const Run text = ::run(pdftotext, {"-layout", path("report.pdf"), "-"});
     QVERIFY2(text.status == 0, text.err.constData());
     const QStringList lines = foldedLines(text.out);
     for (const char *expected :
@@ -861,7 +805,7 @@ void tst_Render::reportPage()
     const QRect curve = redInk(image);
     QVERIFY2(!curve.isEmpty(), "no red curve on the page");
 
-    const Run boxes = runTool(tool("pdftotext"), {"-bbox", path("report.pdf"), "-"});
+    const Run boxes = ::run(tool("pdftotext"), {"-bbox", path("report.pdf"), "-"});
     const double statisticsBottom = wordEdge(boxes.out, "second.tab", "yMax");
     const double printedTop = wordEdge(boxes.out, "Utskriven", "yMin");
     QVERIFY(statisticsBottom > 0 && printedTop > 0);
@@ -876,7 +820,7 @@ void tst_Render::reportHoldsTheChartAsItIs()
     const QString pdfimages = tool("pdfimages");
     if (pdfimages.isEmpty())
         QSKIP("pdfimages is not installed");
-    const Run images = runTool(pdfimages, {"-png", path("report.pdf"), path("embedded")});
+    const Run images = ::run(pdfimages, {"-png", path("report.pdf"), path("embedded")});
     QVERIFY2(images.status == 0, images.err.constData());
     const QImage embedded = QImage(path("embedded-000.png")).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!embedded.isNull());
@@ -907,7 +851,7 @@ void tst_Render::reportKeepsTheChartsSizeForManyTables()
     QVERIFY(oneWidth > 400); // most of the 510 points between the margins
     QVERIFY2(qAbs(manyWidth - oneWidth) <= 1, qPrintable(QString::number(manyWidth)));
 
-    const Run text = runTool(tool("pdftotext"), {"-layout", path("many.pdf"), "-"});
+    const Run text = run(tool("pdftotext"), {"-layout", path("many.pdf"), "-"});
     const QStringList lines = foldedLines(text.out);
     QVERIFY2(lines.contains("Datum: 2011-02-13"), text.out.constData());
     // pdftotext may close up the narrow gap before the last "%".
@@ -995,7 +939,7 @@ void tst_Render::eachWritesAReportPerTable()
         QSKIP("pdftotext is not installed");
     for (int n = 1; n <= 3; ++n) {
         const QString pdf = path(out + QStringLiteral("/b0%1.pdf").arg(n));
-        const Run text = runTool(pdftotext, {"-layout", pdf, "-"});
+        const Run text = ::run(pdftotext, {"-layout", pdf, "-"});
         const QStringList lines = foldedLines(text.out);
         QVERIFY2(lines.contains(QStringLiteral("Namn: Patient %1").arg(n)), text.out.constData());
         QCOMPARE(lines.filter(QRegularExpression("^Namn: ")).size(), 1);
