@@ -7,8 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# Both builds start from nothing, so each library is compiled as a few large
+# sources (a unity build) rather than one per file: the Qt headers are then
+# read a few times instead of some seventy. moc needs no compiler's predefined
+# macros for these sources, so it is spared asking for them per target.
+fresh=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_AUTOMOC_COMPILER_PREDEFINES=OFF -DTOVIK_WERROR=ON)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVIK_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${fresh[@]}"
 cmake --build build
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
@@ -16,7 +21,7 @@ ctest --test-dir build --output-on-failure --parallel "$jobs"
 # for their reports to name file and line; it compiles in two thirds of the
 # time that -O2 with full debugging information takes.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DTOVIK_SANITIZE=ON -DTOVIK_WERROR=ON
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DTOVIK_SANITIZE=ON "${fresh[@]}"
 cmake --build build-sanitize
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

@@ -1,5 +1,6 @@
 #include "ExportTime.h"
 
+#include "Blanks.h"
 #include "ImportError.h"
 
 #include <QByteArray>
@@ -32,15 +33,6 @@ bool takeChar(QByteArrayView text, qsizetype &pos, char c)
         return true;
     }
     return false;
-}
-
-QByteArrayView trimmed(QByteArrayView text)
-{
-    while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t'))
-        text = text.sliced(1);
-    while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t'))
-        text.chop(1);
-    return text;
 }
 
 // HH:MM[:SS[.fff]] at pos, into seconds of the day.
@@ -85,7 +77,7 @@ bool takeZone(QByteArrayView text, qsizetype &pos, bool &utc, int &offset)
 
 Parsed parseIso(QByteArrayView text, IsoTime &time)
 {
-    text = trimmed(text);
+    text = trimmedBlanks(text);
     qsizetype pos = 0;
     int year = 0, month = 0, day = 0, secondOfDay = 0, offset = 0;
     if (!takeNumber(text, pos, 4, 4, year) || !takeChar(text, pos, '-') ||
@@ -129,7 +121,7 @@ void requireYearInRange(QDate date, QByteArrayView text)
 {
     if (isYearInRange(date))
         return;
-    const QByteArrayView t = trimmed(text);
+    const QByteArrayView t = trimmedBlanks(text);
     throw ImportError(QStringLiteral("\"%1\" lies outside the years %2 to %3")
                           .arg(QString::fromUtf8(t.first(std::min<qsizetype>(t.size(), 40))))
                           .arg(firstYear)
@@ -138,12 +130,12 @@ void requireYearInRange(QDate date, QByteArrayView text)
 
 std::optional<int> secondOfDayFromText(QByteArrayView text)
 {
-    text = trimmed(text);
+    text = trimmedBlanks(text);
     qsizetype pos = 0;
     int secondOfDay = 0;
     if (!takeClock(text, pos, secondOfDay))
         return std::nullopt;
-    const QByteArray rest = trimmed(text.sliced(pos)).toByteArray().toUpper();
+    const QByteArray rest = trimmedBlanks(text.sliced(pos)).toByteArray().toUpper();
     if (rest.isEmpty())
         return secondOfDay;
     const int hour = secondOfDay / 3600;
@@ -158,7 +150,7 @@ IsoTime isoTimeFromText(QByteArrayView text)
 {
     IsoTime time;
     const Parsed parsed = parseIso(text, time);
-    const QByteArrayView t = trimmed(text);
+    const QByteArrayView t = trimmedBlanks(text);
     const QString shown = QString::fromUtf8(t.first(std::min<qsizetype>(t.size(), 40)));
     if (parsed == Parsed::NoSuchDate)
         throw ImportError(QStringLiteral("\"%1\" is a date that does not exist").arg(shown));
@@ -177,7 +169,7 @@ bool looksLikeIsoTime(QByteArrayView text)
 
 std::optional<NumericDate> numericDateFromText(QByteArrayView text)
 {
-    text = trimmed(text);
+    text = trimmedBlanks(text);
     NumericDate d;
     qsizetype pos = 0;
     if (!takeNumber(text, pos, 1, 4, d.first) || pos >= text.size())

@@ -1,5 +1,7 @@
 #include "GlucoseValue.h"
 
+#include "Blanks.h"
+
 #include <QByteArray>
 
 namespace {
@@ -16,23 +18,9 @@ struct Decimal {
     bool huge = false; // more whole digits than any reading has
 };
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-QByteArrayView trimmed(QByteArrayView text)
-{
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
 std::optional<Decimal> parseDecimal(QByteArrayView text)
 {
-    text = trimmed(text);
+    text = trimmedBlanks(text);
     if (text.startsWith('+'))
         text = text.sliced(1);
     Decimal d;
@@ -75,7 +63,7 @@ qint64 roundedQuotient(__int128 numerator, __int128 denominator)
 
 bool isWord(QByteArrayView text, const char *word)
 {
-    return QByteArray(trimmed(text).toByteArray()).toLower() == QByteArray(word);
+    return QByteArray(trimmedBlanks(text).toByteArray()).toLower() == QByteArray(word);
 }
 
 } // namespace

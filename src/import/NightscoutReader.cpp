@@ -57,7 +57,7 @@ ExportReading timeOfEntry(const QJsonObject &entry, qint64 line)
     }
 }
 
-void takeEntry(const QJsonObject &entry, qint64 line, ExportReadings &out)
+void takeNightscoutEntry(const QJsonObject &entry, qint64 line, ExportReadings &out)
 {
     const QString type = entry.value(QLatin1String("type")).toString();
     const bool meter = type == QLatin1String("mbg");
@@ -104,8 +104,9 @@ void takeRow(const CsvRow &row, qsizetype columns, ExportReadings &out)
 ExportReadings readNightscoutJson(ByteStream &stream)
 {
     ExportReadings out;
-    forEachJsonEntry(stream,
-                     [&](const QJsonObject &entry, qint64 line) { takeEntry(entry, line, out); });
+    forEachJsonEntry(stream, [&](const QJsonObject &entry, qint64 line) {
+        takeNightscoutEntry(entry, line, out);
+    });
     return out;
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-void takeEntry(const QJsonObject &entry, qint64 line, ExportReadings &out)
+void takeTidepoolEntry(const QJsonObject &entry, qint64 line, ExportReadings &out)
 {
     const QString type = entry.value(QLatin1String("type")).toString();
     if (type != QLatin1String("cbg") && type != QLatin1String("smbg"))
@@ -37,7 +37,8 @@ void takeEntry(const QJsonObject &entry, qint64 line, ExportReadings &out)
 ExportReadings readTidepoolJson(ByteStream &stream)
 {
     ExportReadings out;
-    forEachJsonEntry(stream,
-                     [&](const QJsonObject &entry, qint64 line) { takeEntry(entry, line, out); });
+    forEachJsonEntry(stream, [&](const QJsonObject &entry, qint64 line) {
+        takeTidepoolEntry(entry, line, out);
+    });
     return out;
 }

@@ -112,11 +112,6 @@ std::vector<MetricRow> metricRows(const ConsensusMetrics &m)
     };
 }
 
-int rowHeight(const QPaintDevice *device, bool bold)
-{
-    return lineHeight(device, reportFont(9, bold)) * 3 / 2;
-}
-
 void tableRow(QPainter &painter, QRect &area, const QStringList &cells, bool bold)
 {
     static constexpr std::array<int, 4> widths{31, 24, 35, 10}; // per cent of the width

@@ -15,11 +15,6 @@ constexpr int textGap = 40;      // under the title, and between header lines an
 constexpr int chartGap = 60;     // above the chart
 constexpr int printedRoom = 120; // under the chart, for the date of printing
 
-int rowHeight(const QPaintDevice *device, bool bold)
-{
-    return lineHeight(device, reportFont(9, bold)) * 3 / 2;
-}
-
 QStringList statisticsRow(const TableStatistics &t)
 {
     QStringList row = t.figures();

@@ -17,6 +17,11 @@ int lineHeight(const QPaintDevice *device, const QFont &font)
     return QFontMetrics(font, device).height();
 }
 
+int rowHeight(const QPaintDevice *device, bool bold)
+{
+    return lineHeight(device, reportFont(9, bold)) * 3 / 2;
+}
+
 void textLine(QPainter &painter, QRect &area, const QString &text, const QFont &font)
 {
     painter.setFont(font);

@@ -14,6 +14,8 @@ inline constexpr int reportMargin = 180; // 15 mm at 300 dots per inch
 
 QFont reportFont(int points, bool bold = false);
 int lineHeight(const QPaintDevice *device, const QFont &font);
+// A row of a report's table, in its 9-point font: a line and a half.
+int rowHeight(const QPaintDevice *device, bool bold);
 
 // Draws one line of text at the top of area and moves area's top below it.
 void textLine(QPainter &painter, QRect &area, const QString &text, const QFont &font);
