@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -49,7 +50,8 @@ QString failure(const QStringList &files, const ImportOptions &options = stockho
     return {};
 }
 
-QString failureOfBytes(const QByteArray &bytes)
+// The error of reading bytes as an export, or nothing when they read.
+std::optional<ImportError> errorOfBytes(const QByteArray &bytes)
 {
     QByteArray copy = bytes;
     QBuffer device(&copy);
@@ -57,9 +59,15 @@ QString failureOfBytes(const QByteArray &bytes)
     try {
         readExport(device, stockholm());
     } catch (const ImportError &e) {
-        return e.message();
+        return e;
     }
-    return {};
+    return std::nullopt;
+}
+
+QString failureOfBytes(const QByteArray &bytes)
+{
+    const std::optional<ImportError> error = errorOfBytes(bytes);
+    return error ? error->message() : QString();
 }
 
 const QStringList goodFixtures = {
@@ -393,15 +401,10 @@ void tst_Import::aHugeLineIsRefusedWithItsLine()
     QByteArray bytes = "Time,Glucose (mmol/L)\n2024-03-01T08:00,5.2\n2024-03-01T08:15,";
     bytes += QByteArray(50 * 1024 * 1024, '7');
     bytes += "\n2024-03-01T08:30,5.9\n";
-    QCOMPARE(failureOfBytes(bytes), QStringLiteral("a cell longer than 1048576 bytes"));
-    QByteArray copy = bytes;
-    QBuffer device(&copy);
-    device.open(QIODevice::ReadOnly);
-    try {
-        readExport(device, stockholm());
-    } catch (const ImportError &e) {
-        QCOMPARE(e.line(), 3);
-    }
+    const std::optional<ImportError> error = errorOfBytes(bytes);
+    QVERIFY(error);
+    QCOMPARE(error->message(), QStringLiteral("a cell longer than 1048576 bytes"));
+    QCOMPARE(error->line(), 3);
 }
 
 void tst_Import::yearOfMinutesImports()
