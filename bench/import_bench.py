@@ -72,7 +72,7 @@ def main():
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
-    program = os.path.join(args.build, "src", "importer", "tovik-import")
+    program = os.path.join(args.build, "src", "tovik-import", "tovik-import")
     cases = [
         ("LibreView CSV", 50_000, lambda p, n: libreview(p, n)),
         ("LibreView CSV", 500_000, lambda p, n: libreview(p, n)),

@@ -268,7 +268,7 @@ def main():
     parser.add_argument("--reference", default=os.path.expanduser(
         f"~/.cache/tovik-bench/reference-{REFERENCE_COMMIT}"))
     args = parser.parse_args()
-    render = os.path.join(args.build, "src", "render", "tovik-render")
+    render = os.path.join(args.build, "src", "tovik-render", "tovik-render")
     tools = os.path.join(args.build, "bench")
     ensure_gnuplot()
     reference = reference_render(args.reference)

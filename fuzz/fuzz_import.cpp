@@ -2,7 +2,7 @@
 // as day tables, as tovik-import and the window's import do (without the
 // files). Every table must read back through the table format to exactly the
 // readings it was made from.
-#include "../tests/import/DayTableReadBack.h"
+#include "../tests/exports/DayTableReadBack.h"
 #include "DayTableText.h"
 #include "Import.h"
 #include "ImportError.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Line coverage of the core and import libraries reached by the fuzz corpora:
 # builds the targets with clang's source coverage, replays fuzz/corpus
-# through them and prints llvm-cov's report for src/core and src/import.
+# through them and prints llvm-cov's report for src/core and src/exports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flags="-fprofile-instr-generate -fcoverage-mapping"
@@ -20,4 +20,4 @@ llvm-profdata merge -o build-fuzzcov/all.profdata "${profiles[@]}"
 objects=()
 for target in fuzz_picture fuzz_boxes fuzz_import; do objects+=(-object "build-fuzzcov/fuzz/$target"); done
 llvm-cov report build-fuzzcov/fuzz/fuzz_table "${objects[@]}" \
-    -instr-profile=build-fuzzcov/all.profdata src/core src/import
+    -instr-profile=build-fuzzcov/all.profdata src/core src/exports

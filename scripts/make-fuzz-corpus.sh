@@ -9,7 +9,7 @@ cp examples/Exempel.tab fuzz/corpus/fuzz_table/exempel
 # The import's seeds are the hand-written export fixtures, each behind the
 # byte that picks the date order.
 mkdir -p fuzz/corpus/fuzz_import
-for fixture in tests/import/data/*; do
+for fixture in tests/exports/data/*; do
     { printf '\0'; cat "$fixture"; } >"fuzz/corpus/fuzz_import/$(basename "$fixture")"
 done
 echo "seeds in fuzz/corpus"

@@ -6,4 +6,4 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build --target tovik
 cd examples
-exec ../build/src/app/tovik
+exec ../build/src/tovik/tovik

@@ -18,7 +18,7 @@ double oneDecimal(double value)
 // part / whole as a per cent to one decimal, exactly.
 double percentOf(qint64 part, qint64 whole)
 {
-    return whole == 0 ? 0 : double(roundedQuotient(part * 1000, whole)) / 10;
+    return whole == 0 ? 0 : double(quotientRoundedHalfToEven(part * 1000, whole)) / 10;
 }
 
 struct Sums {
@@ -54,7 +54,7 @@ Sums sumsOf(std::span<const DatedGrid> grids)
 void addSpread(ConsensusMetrics &m, const Sums &s)
 {
     const double mean = double(s.tenths) / double(s.count) / 10;
-    m.meanMmol = double(roundedQuotient(s.tenths, s.count)) / 10;
+    m.meanMmol = double(quotientRoundedHalfToEven(s.tenths, s.count)) / 10;
     m.gmiPercent = oneDecimal(3.31 + 0.02392 * mean * mgPerDlPerMmol);
     m.gmiMmolMol = oneDecimal(12.71 + 4.70587 * mean);
     if (s.count < 2)

@@ -36,7 +36,7 @@ void fillBetween(DayGrid &grid, const DayPoint &a, const DayPoint &b)
             continue;
         const qint64 numerator =
             qint64(a.tenths) * span + qint64(b.tenths - a.tenths) * (m - a.minuteOfDay);
-        setOnce(grid, m, qint32(roundedQuotient(numerator, span)));
+        setOnce(grid, m, qint32(quotientRoundedHalfToEven(numerator, span)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "GlucoseValue.h"
 
 #include "Blanks.h"
+#include "Rounding.h"
 
 #include <QByteArray>
 
@@ -55,12 +56,6 @@ qint64 pow10(int n)
     return p;
 }
 
-// numerator / denominator, both positive, rounded half away from zero.
-qint64 roundedQuotient(__int128 numerator, __int128 denominator)
-{
-    return static_cast<qint64>((2 * numerator + denominator) / (2 * denominator));
-}
-
 bool isWord(QByteArrayView text, const char *word)
 {
     return QByteArray(trimmedBlanks(text).toByteArray()).toLower() == QByteArray(word);
@@ -90,10 +85,11 @@ std::optional<GlucoseValue> glucoseFromText(QByteArrayView text, GlucoseUnit uni
         if (d->digits > 400 * scale)
             return highValue;
         const __int128 tenThousandths = __int128(d->digits) * 100000;
-        return GlucoseValue{
-            qint32(roundedQuotient(tenThousandths, milligramsPerTenThousandthMmol * scale))};
+        return GlucoseValue{qint32(quotientRoundedHalfAwayFromZero<__int128>(
+            tenThousandths, milligramsPerTenThousandthMmol * scale))};
     }
-    const qint64 tenths = roundedQuotient(__int128(d->digits) * 10, scale);
+    const qint64 tenths =
+        quotientRoundedHalfAwayFromZero<__int128>(__int128(d->digits) * 10, scale);
     if (tenths > highValue.tenths)
         return highValue;
     return GlucoseValue{qint32(tenths)};

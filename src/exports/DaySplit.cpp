@@ -1,6 +1,7 @@
 #include "DaySplit.h"
 
 #include "ExportTime.h"
+#include "ZoneClock.h"
 
 #include <QMap>
 #include <algorithm>

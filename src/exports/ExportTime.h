@@ -3,9 +3,7 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QList>
-#include <QTimeZone>
 #include <optional>
-#include <utility>
 
 // Times are counted in seconds since 1970-01-01 00:00, either on the UTC
 // clock or on the wall clock of the place the readings were taken; the
@@ -53,22 +51,3 @@ struct NumericDate {
     bool settlesMonthDay() const { return !yearFirst && second > 12 && first <= 12; }
 };
 std::optional<NumericDate> numericDateFromText(QByteArrayView text);
-
-// The UTC offsets of a time zone over a span of time, looked up without
-// asking the zone again for every reading.
-class ZoneClock {
-public:
-    ZoneClock(const QTimeZone &zone, qint64 fromUtc, qint64 toUtc);
-
-    // The wall-clock time at a UTC time.
-    qint64 localOf(qint64 utc) const { return utc + offsetAt(utc); }
-    // The UTC time of a wall-clock time; the first of the two when the
-    // clock went back, the time an hour on when it skipped the hour.
-    qint64 utcOf(qint64 local) const;
-
-private:
-    int offsetAt(qint64 utc) const;
-
-    int initialOffset_ = 0;
-    QList<std::pair<qint64, int>> changes_; // UTC time, offset from then on
-};

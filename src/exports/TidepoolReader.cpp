@@ -9,7 +9,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
-namespace {
+namespace tidepool {
 
 void takeTidepoolEntry(const QJsonObject &entry, qint64 line, ExportReadings &out)
 {
@@ -32,13 +32,13 @@ void takeTidepoolEntry(const QJsonObject &entry, qint64 line, ExportReadings &ou
     }
 }
 
-} // namespace
+} // namespace tidepool
 
 ExportReadings readTidepoolJson(ByteStream &stream)
 {
     ExportReadings out;
     forEachJsonEntry(stream, [&](const QJsonObject &entry, qint64 line) {
-        takeTidepoolEntry(entry, line, out);
+        tidepool::takeTidepoolEntry(entry, line, out);
     });
     return out;
 }

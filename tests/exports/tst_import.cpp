@@ -7,6 +7,7 @@
 #include "Import.h"
 #include "ImportError.h"
 #include "ImportReport.h"
+#include "ZoneClock.h"
 
 #include <QBuffer>
 #include <QDir>

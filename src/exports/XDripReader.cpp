@@ -7,7 +7,7 @@
 #include "ExportTime.h"
 #include "ReaderSupport.h"
 
-namespace {
+namespace xdrip {
 
 constexpr qsizetype columns = 7;
 
@@ -47,7 +47,7 @@ void takeRow(const CsvRow &row, ExportReadings &out)
     }
 }
 
-} // namespace
+} // namespace xdrip
 
 ExportReadings readXDrip(ByteStream &stream, const DetectedExport &found)
 {
@@ -55,7 +55,7 @@ ExportReadings readXDrip(ByteStream &stream, const DetectedExport &found)
     bool header = true;
     forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) {
         if (!std::exchange(header, false))
-            takeRow(row, out);
+            xdrip::takeRow(row, out);
     });
     return out;
 }

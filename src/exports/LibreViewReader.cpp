@@ -9,7 +9,7 @@
 #include "ExportTime.h"
 #include "ReaderSupport.h"
 
-namespace {
+namespace libreview {
 
 constexpr qsizetype columns = 19;
 constexpr qsizetype timeColumn = 2;
@@ -165,11 +165,11 @@ ExportReadings LibreViewReader::finish()
     return std::move(out_);
 }
 
-} // namespace
+} // namespace libreview
 
 ExportReadings readLibreView(ByteStream &stream, const DetectedExport &found, DateOrder order)
 {
-    LibreViewReader reader(found, order);
+    libreview::LibreViewReader reader(found, order);
     forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
     return reader.finish();
 }

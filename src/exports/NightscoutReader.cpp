@@ -13,7 +13,7 @@
 #include <QLocale>
 #include <cmath>
 
-namespace {
+namespace nightscout {
 
 qint64 secondsOfMilliseconds(double ms)
 {
@@ -99,13 +99,13 @@ void takeRow(const CsvRow &row, qsizetype columns, ExportReadings &out)
     out.readings.append({seconds, *value, true});
 }
 
-} // namespace
+} // namespace nightscout
 
 ExportReadings readNightscoutJson(ByteStream &stream)
 {
     ExportReadings out;
     forEachJsonEntry(stream, [&](const QJsonObject &entry, qint64 line) {
-        takeNightscoutEntry(entry, line, out);
+        nightscout::takeNightscoutEntry(entry, line, out);
     });
     return out;
 }
@@ -117,7 +117,7 @@ ExportReadings readNightscoutText(ByteStream &stream, const DetectedExport &foun
     forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) {
         if (columns == 0)
             columns = row.cells.size();
-        takeRow(row, columns, out);
+        nightscout::takeRow(row, columns, out);
     });
     return out;
 }

@@ -8,7 +8,9 @@
 #include "ExportTime.h"
 #include "ReaderSupport.h"
 
-namespace {
+// Each reader's helpers have a namespace of their own, so that readers
+// compiled together (a unity build) never meet each other's names.
+namespace clarity {
 
 constexpr qsizetype timeColumn = 1;
 constexpr qsizetype typeColumn = 2;
@@ -66,11 +68,11 @@ ExportReadings DexcomReader::finish()
     return std::move(out_);
 }
 
-} // namespace
+} // namespace clarity
 
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found)
 {
-    DexcomReader reader;
+    clarity::DexcomReader reader;
     forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
     return reader.finish();
 }

@@ -1,5 +1,7 @@
 #include "TableStatistics.h"
 
+#include "Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,13 +9,6 @@ namespace {
 
 constexpr qint64 bandLow = 40; // the band runs from 4,0 to 10,0
 constexpr qint64 bandHigh = 100;
-
-// numerator / denominator (above zero) to the nearest integer, halves away from zero.
-qint64 roundedQuotient(qint64 numerator, qint64 denominator)
-{
-    const qint64 magnitude = (2 * std::abs(numerator) + denominator) / (2 * denominator);
-    return numerator < 0 ? -magnitude : magnitude;
-}
 
 // A number of tenths with one decimal and a decimal comma, or a dash for none.
 QString tenthsText(std::optional<qint64> tenths)
@@ -62,7 +57,8 @@ std::optional<qint64> TableStatistics::maximum() const
 
 std::optional<qint64> TableStatistics::mean() const
 {
-    return count_ ? std::optional(roundedQuotient(sumTenths_, count_)) : std::nullopt;
+    return count_ ? std::optional(quotientRoundedHalfAwayFromZero<qint64>(sumTenths_, count_))
+                  : std::nullopt;
 }
 
 std::optional<double> TableStatistics::standardDeviation() const
@@ -74,7 +70,8 @@ std::optional<double> TableStatistics::standardDeviation() const
 
 std::optional<qint64> TableStatistics::shareInBand() const
 {
-    return count_ ? std::optional(roundedQuotient(1000 * inBand_, count_)) : std::nullopt;
+    return count_ ? std::optional(quotientRoundedHalfAwayFromZero<qint64>(1000 * inBand_, count_))
+                  : std::nullopt;
 }
 
 QStringList TableStatistics::figures() const
