@@ -5,18 +5,13 @@
 #include "ImportCommandLine.h"
 #include "ImportError.h"
 #include "ImportReport.h"
+#include "StandardOutput.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 
 namespace {
-
-void print(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
 
 // Nothing is written when a table would be replaced without --force.
 bool mayWrite(const ImportCommand &c, const QList<DayReadings> &days)
@@ -61,10 +56,8 @@ int runImport(const ImportCommand &c)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const ParsedImportCommand parsed = parseImportCommandLine(QCoreApplication::arguments());
-    if (!parsed.command) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.message);
-        return parsed.exitStatus;
-    }
-    return runImport(*parsed.command);
+    const auto parsed = parseImportCommandLine(QCoreApplication::arguments());
+    if (const auto *end = std::get_if<CommandLineText>(&parsed))
+        return showCommandLineText(end->text, end->exitStatus);
+    return runImport(std::get<ImportCommand>(parsed));
 }

@@ -96,10 +96,10 @@ int main(int argc, char *argv[])
     // does it once per process, whoever asks first.
     std::jthread fontConfiguration([] { FcInit(); });
     QGuiApplication application(argc, argv);
-    const ParsedCommandLine parsed =
-        parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
-    if (!parsed.options)
-        return showCommandLineText(parsed.message, parsed.exitStatus);
+    const auto parsed = parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
+    if (const auto *end = std::get_if<CommandLineText>(&parsed))
+        return showCommandLineText(end->text, end->exitStatus);
     fontConfiguration.join();
-    return endProcess(parsed.options->agp ? renderAgp(*parsed.options) : render(*parsed.options));
+    const RenderOptions &options = std::get<RenderOptions>(parsed);
+    return endProcess(options.agp ? renderAgp(options) : render(options));
 }

@@ -157,8 +157,7 @@ void tst_ImportCli::usageErrors()
     QFETCH(QString, firstLine);
     const Run run = runImport(arguments);
     QCOMPARE(run.status, 2);
-    QCOMPARE(run.err.section('\n', 0, 0), firstLine);
-    QVERIFY(run.err.contains("Usage: tovik-import"));
+    QCOMPARE(run.err, firstLine + "\nTry 'tovik-import --help'.\n");
 }
 
 void tst_ImportCli::helpAndVersion()

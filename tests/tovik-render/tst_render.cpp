@@ -544,11 +544,13 @@ void tst_Render::usageErrors()
     const Run run = render(dir_.path(), arguments);
     QCOMPARE(run.status, 2);
     QCOMPARE(run.out, QByteArray());
-    const QString err = QString::fromUtf8(run.err);
-    const QString why = err.section(QLatin1Char('\n'), 0, 0);
-    QVERIFY2(why.startsWith(QLatin1String("tovik-render: ")), qPrintable(err));
-    QVERIFY2(why.contains(mentions), qPrintable(why));
-    QVERIFY2(err.contains(QLatin1String("Usage: tovik-render")), qPrintable(err));
+    // One line naming the fault, then where the help is.
+    const QStringList lines = QString::fromUtf8(run.err).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith(QLatin1String("tovik-render: ")), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(mentions), qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("Try 'tovik-render --help'."));
+    QCOMPARE(lines[2], QString());
     QCOMPARE(entriesUnder(dir_.path()), before);
 }
 
@@ -570,7 +572,8 @@ void tst_Render::terminalGetsNoPicture()
     ::close(slave);
     ::close(master);
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.contains("Usage: tovik-render"), run.err.constData());
+    QCOMPARE(run.err, QByteArray("tovik-render: give -o OUT, or send standard output elsewhere\n"
+                                 "Try 'tovik-render --help'.\n"));
     QVERIFY2(shown <= 0, "something was written to the terminal");
 }
 
