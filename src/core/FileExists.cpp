@@ -18,3 +18,9 @@ void requireFile(const QString &fileName)
                                                     : QStringLiteral("File not found");
     throw InOutError(QStringLiteral("%1: %2").arg(fileName, why).toStdString());
 }
+
+void requireFolder(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        throw InOutError(QStringLiteral("%1: Path not found").arg(folder).toStdString());
+}

@@ -11,3 +11,7 @@ bool fileExists(const QString &fileName);
 // where silence would hide a mistyped name: throws InOutError with the name
 // and why it is no file, «dag.tab: File not found».
 void requireFile(const QString &fileName);
+
+// For a folder named on the command line to write into: throws InOutError
+// with the name when it is no folder, «ut: Path not found».
+void requireFolder(const QString &folder);

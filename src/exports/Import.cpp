@@ -4,6 +4,7 @@
 #include "DayTableText.h"
 #include "ExportFormat.h"
 #include "ExportReaders.h"
+#include "FileExists.h"
 #include "ImportError.h"
 
 #include <QFile>
@@ -72,6 +73,9 @@ ExportReadings readExportFile(const QString &fileName, const ImportOptions &opti
 {
     QFile file(fileName);
     try {
+        // A missing file, or a folder, in the words the tables' reader uses.
+        if (!fileExists(fileName))
+            throw ImportError(QStringLiteral("File not found"));
         if (!file.open(QIODevice::ReadOnly))
             throw ImportError(QStringLiteral("cannot be opened: %1").arg(file.errorString()));
         return readExport(file, options);

@@ -73,11 +73,12 @@ int endProcess(int status)
     return status;
 }
 
-// Standard error is for the user's errors; Qt's own notes stay out of it.
+// Standard error is for the user's errors; Qt's own notes stay out of it,
+// and what it must say begins with the program's name, as every diagnostic does.
 void quietQt(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        print(stderr, message + QLatin1Char('\n'));
+        print(stderr, QStringLiteral("tovik-render: %1\n").arg(message));
 }
 
 } // namespace

@@ -312,6 +312,9 @@ void tst_Render::sameAsTheWindow_data()
     QTest::newRow("an upper-case extension names the format too")
         << both + QStringList{"-o", "chart.PNG"} << QByteArray() << "chart.PNG"
         << "png"_ba;
+    QTest::newRow("the output's name after an equals sign")
+        << both + QStringList{"--output=chart.png"} << QByteArray() << "chart.png"
+        << "png"_ba;
     QTest::newRow("a name without an extension gets the chart's own format, BMP")
         << both + QStringList{"--output", "chart"} << QByteArray() << "chart"
         << "bmp"_ba;
@@ -354,6 +357,8 @@ void tst_Render::startingPicture_data()
         << QStringList{"--background", "picture.png"} << QSize(400, 600) << backgroundBlue;
     QTest::newRow("--background starts from a BMP picture")
         << QStringList{"--background", "picture.bmp"} << QSize(400, 600) << backgroundBlue;
+    QTest::newRow("--background=FILE alike")
+        << QStringList{"--background=picture.png"} << QSize(400, 600) << backgroundBlue;
 }
 
 void tst_Render::startingPicture()
@@ -693,6 +698,8 @@ void tst_Render::helpAndVersion_data()
     QTest::newRow("--help shows the usage") << QStringList{"--help"} << usage;
     QTest::newRow("--help among other arguments writes nothing else")
         << QStringList{"good.tab", "--help", "-o", "out.png"} << usage;
+    QTest::newRow("-h after a fault shows the usage")
+        << QStringList{"--frobnicate", "good.tab", "-h"} << usage;
     QTest::newRow("--version shows the version")
         << QStringList{"--version"} << QStringLiteral("tovik-render " TOVIK_VERSION "\n");
 }
