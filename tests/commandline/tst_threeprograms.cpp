@@ -121,6 +121,17 @@ void tst_ThreePrograms::sameAnswers_data()
         << "folder: File not found\n";
     QTest::newRow("tovik-import: a folder for an export")
         << import << QStringList{"folder"} << 1 << QString() << "folder: File not found\n";
+    for (const char *file : {"/proc/sys/vm/drop_caches", "/proc/self/mem"}) {
+        const QString why = QString::fromLatin1(file) + (QByteArray(file).contains("mem")
+                                                             ? QStringLiteral(": Disk read error\n")
+                                                             : QStringLiteral(": Access denied\n"));
+        QTest::addRow("tovik-render: %s", file)
+            << render << QStringList{file, "-o", "x.png"} << 1 << QString() << why;
+        QTest::addRow("tovik-render --agp: %s", file)
+            << render << QStringList{"--agp", file, "-o", "x.png"} << 1 << QString() << why;
+        QTest::addRow("tovik-import: %s", file)
+            << import << QStringList{file} << 1 << QString() << why;
+    }
     QTest::newRow("tovik-render: -- ends the options")
         << render << QStringList{"-o", "x.png", "--", "--stats"} << 1 << QString()
         << "--stats: File not found\n";
