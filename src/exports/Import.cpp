@@ -47,6 +47,7 @@ void openedFile(QFile &file, const QString &fileName)
 {
     int fd = -1;
     try {
+        throwUnlessFile(fileName);
         fd = openForReading(fileName);
     } catch (const InOutError &e) {
         throw ImportError(QString::fromUtf8(e.what()));
@@ -93,8 +94,6 @@ ExportReadings readExportFile(const QString &fileName, const ImportOptions &opti
     try {
         // A missing file, a folder or one that cannot be opened, in the words
         // the tables' reader uses.
-        if (!fileExists(fileName))
-            throw ImportError(QStringLiteral("File not found"));
         openedFile(file, fileName);
         return readExport(file, options);
     } catch (const DateOrderUndecided &e) {

@@ -118,9 +118,12 @@ void tst_ThreePrograms::sameAnswers_data()
         << "missing.csv: File not found\n";
     QTest::newRow("tovik-render: a folder for a table")
         << render << QStringList{"folder", "-o", "x.png"} << 1 << QString()
-        << "folder: File not found\n";
+        << "folder: Is a folder, not a file\n";
+    QTest::newRow("tovik-render --agp: a folder for an input")
+        << render << QStringList{"--agp", "folder", "-o", "x.png"} << 1 << QString()
+        << "folder: Is a folder, not a file\n";
     QTest::newRow("tovik-import: a folder for an export")
-        << import << QStringList{"folder"} << 1 << QString() << "folder: File not found\n";
+        << import << QStringList{"folder"} << 1 << QString() << "folder: Is a folder, not a file\n";
     for (const char *file : {"/proc/sys/vm/drop_caches", "/proc/self/mem"}) {
         const QString why = QString::fromLatin1(file) + (QByteArray(file).contains("mem")
                                                              ? QStringLiteral(": Disk read error\n")

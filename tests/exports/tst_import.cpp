@@ -296,7 +296,7 @@ void tst_Import::badInputSaysWhy_data()
     QTest::newRow("a file that is not there") << "missing.csv"
                                               << "missing.csv: File not found";
     QTest::newRow("a folder is no export") << "."
-                                           << ".: File not found";
+                                           << ".: Is a folder, not a file";
 }
 
 void tst_Import::badInputSaysWhy()

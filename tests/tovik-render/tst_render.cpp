@@ -426,7 +426,7 @@ void tst_Render::failures_data()
         << QStringList{"good.tab", "missing.tab", "-o", "out.png"} << none
         << "missing.tab: File not found";
     QTest::newRow("a folder is no table")
-        << QStringList{"folder", "-o", "out.png"} << none << "folder: File not found";
+        << QStringList{"folder", "-o", "out.png"} << none << "folder: Is a folder, not a file";
     QTest::newRow("a table that cannot be opened names no line")
         << QStringList{"good.tab", "/proc/sys/vm/drop_caches", "-o", "out.png"} << none
         << "/proc/sys/vm/drop_caches: Access denied";
