@@ -100,6 +100,9 @@ void tst_CommandLine::theProgramEndsBeforeAnyWindow_data()
     QTest::newRow("Qt's own options are Qt's")
         << QStringList{"-platform", "offscreen", "--version"} << 0 << "tovik " TOVIK_VERSION "\n"
         << QString();
+    QTest::newRow("Qt's own options are not refused; the unknown one after them is")
+        << QStringList{"-platform", "offscreen", "--bogus"} << 2 << QString()
+        << "tovik: unknown option --bogus\nTry 'tovik --help'.\n";
     QTest::newRow("an unknown option: a usage error on standard error, status 2")
         << QStringList{"dag.tab", "--bogus"} << 2 << QString()
         << "tovik: unknown option --bogus\nTry 'tovik --help'.\n";
