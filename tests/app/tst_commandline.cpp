@@ -48,7 +48,8 @@ void tst_CommandLine::parsing_data()
     QTest::newRow("--help after a file: the help")
         << QStringList{"a.tab", "--help"} << none << 0 << "Usage: tovik [FILE]...\n";
     QTest::newRow("-h: the help") << QStringList{"-h"} << none << 0 << "Usage: tovik [FILE]...\n";
-    QTest::newRow("--version") << QStringList{"--version"} << none << 0 << "tovik 1.0.0\n";
+    QTest::newRow("--version") << QStringList{"--version"} << none << 0
+                               << "tovik " TOVIK_VERSION "\n";
     QTest::newRow("an unknown option after the files")
         << QStringList{"a.tab", "--verbose"} << none << 2
         << "tovik: unknown option --verbose\nUsage: tovik [FILE]...\n";
@@ -83,10 +84,10 @@ void tst_CommandLine::theProgramEndsBeforeAnyWindow_data()
         << QStringList{"--help"} << 0 << "Usage: tovik [FILE]...\n"
         << QString();
     QTest::newRow("--version on standard output")
-        << QStringList{"--version"} << 0 << "tovik 1.0.0\n"
+        << QStringList{"--version"} << 0 << "tovik " TOVIK_VERSION "\n"
         << QString();
     QTest::newRow("Qt's own options are Qt's")
-        << QStringList{"-platform", "offscreen", "--version"} << 0 << "tovik 1.0.0\n"
+        << QStringList{"-platform", "offscreen", "--version"} << 0 << "tovik " TOVIK_VERSION "\n"
         << QString();
     QTest::newRow("an unknown option: a usage error on standard error, status 2")
         << QStringList{"dag.tab", "--bogus"} << 2 << QString()
