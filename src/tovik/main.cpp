@@ -1,4 +1,5 @@
 #include "StandardOutput.h"
+#include "SwedishTranslations.h"
 #include "TForm1.h"
 #include "WindowCommandLine.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     const WindowCommandLine parsed = parseWindowCommandLine(QApplication::arguments());
     if (!parsed.files)
         return showCommandLineText(parsed.message, parsed.exitStatus);
+    installSwedishTranslations(application);
     TForm1 form;
     Form1 = &form;
     application.setWindowIcon(form.windowIcon()); // the task bar's icon too
