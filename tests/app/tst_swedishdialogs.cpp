@@ -6,10 +6,14 @@
 #include "WindowDriver.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -76,6 +80,39 @@ DialogTexts textsOf(QFileDialog *dialog)
     return seen;
 }
 
+// What a user reads on any other dialog: its labels, the texts of its
+// buttons, boxes and tabs, the choices of its lists, sorted.
+QStringList textsOn(const QWidget *dialog)
+{
+    QStringList texts;
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(dialog))
+            texts << label->text();
+    }
+    for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (button->isVisibleTo(dialog))
+            texts << button->text();
+    }
+    for (const QGroupBox *box : dialog->findChildren<QGroupBox *>()) {
+        if (box->isVisibleTo(dialog))
+            texts << box->title();
+    }
+    for (const QTabWidget *tabs : dialog->findChildren<QTabWidget *>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    }
+    for (const QComboBox *list : dialog->findChildren<QComboBox *>()) {
+        // Paper sizes keep the names they have the world over (A4, Letter).
+        if (list->objectName() == QLatin1String("pageSizeCombo"))
+            continue;
+        for (int i = 0; list->isVisibleTo(dialog) && i < list->count(); ++i)
+            texts << list->itemText(i);
+    }
+    texts.removeAll(QString());
+    texts.sort();
+    return texts;
+}
+
 QString fixture(const QString &name)
 {
     return QDir(QStringLiteral(TOVIK_IMPORT_DATA)).filePath(name);
@@ -101,6 +138,7 @@ private slots:
     void importQuestionsAreSwedish();
     void errorBoxStaysEnglish();
     void errorsOfQtStayEnglish();
+    void aPrintDialogOverTheWindow();
     void menusOfTheBoxes_data();
     void menusOfTheBoxes();
 
@@ -272,6 +310,94 @@ void tst_SwedishDialogs::errorsOfQtStayEnglish()
     QFile missing(dir_.filePath(QStringLiteral("saknas.tab")));
     QVERIFY(!missing.open(QIODevice::ReadOnly));
     QCOMPARE(missing.errorString(), QStringLiteral("No such file or directory"));
+}
+
+// Qt's print dialog, as the window's print command shows it, with its options
+// opened, and the printer's properties over it.
+void tst_SwedishDialogs::aPrintDialogOverTheWindow()
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintDialog dialog(&printer, form_);
+    QStringList closed;
+    QStringList opened;
+    QStringList properties;
+    QTimer::singleShot(0, &dialog, [&] {
+        closed = textsOn(&dialog);
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            if (button->text().contains(QLatin1String(">>")))
+                button->click();
+        }
+        opened = textsOn(&dialog);
+        QTimer::singleShot(0, &dialog, [&] {
+            if (auto *shown = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                properties = textsOn(shown);
+                shown->reject();
+            }
+        });
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("&Egenskaper"))
+                button->click();
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    const QStringList onThePrinter{"Skrivare",
+                                   "&Namn:",
+                                   "Skriv ut till fil (PDF)",
+                                   "&Egenskaper",
+                                   "Plats:",
+                                   "Lokal fil",
+                                   "Typ:",
+                                   "Skriv en PDF-fil",
+                                   "Utdata&fil:",
+                                   "...",
+                                   "Kopior",
+                                   "Alternativ",
+                                   "&Skriv ut",
+                                   "Avbryt"};
+    QCOMPARE(closed, sorted(onThePrinter + QStringList{"&Alternativ >>"}));
+    QCOMPARE(opened, sorted(onThePrinter +
+                            QStringList{"&Alternativ <<", "Skriv ut intervall", "Skriv ut alla",
+                                        "Sidor", "Sidor från", "till", "Utskriftsinställningar",
+                                        "Kopior:", "Sortera", "Omvänd ordning",
+                                        "Sidurval:", "Alla sidor", "Udda sidor", "Jämna sidor"}));
+    QCOMPARE(properties, sorted({"Sida",
+                                 "Jobbalternativ",
+                                 "Avancerat",
+                                 "Papper",
+                                 "Sidstorlek:",
+                                 "Bredd:",
+                                 "Höjd:",
+                                 "Millimeter (mm)",
+                                 "Punkter (pt)",
+                                 "Tum (in)",
+                                 "Pica (P̸)",
+                                 "Didot (DD)",
+                                 "Cicero (CC)",
+                                 "Orientering",
+                                 "Stående",
+                                 "Liggande",
+                                 "Marginaler",
+                                 "Sidlayout",
+                                 "Sidordning:",
+                                 "Vänster till höger, uppifrån och ned",
+                                 "Vänster till höger, nedifrån och upp",
+                                 "Höger till vänster, nedifrån och upp",
+                                 "Höger till vänster, uppifrån och ned",
+                                 "Nedifrån och upp, vänster till höger",
+                                 "Nedifrån och upp, höger till vänster",
+                                 "Uppifrån och ned, vänster till höger",
+                                 "Uppifrån och ned, höger till vänster",
+                                 "Sidor per ark:",
+                                 "1 (1x1)",
+                                 "2 (2x1)",
+                                 "4 (2x2)",
+                                 "6 (2x3)",
+                                 "9 (3x3)",
+                                 "16 (4x4)",
+                                 "OK",
+                                 "Avbryt"}));
 }
 
 void tst_SwedishDialogs::menusOfTheBoxes_data()
