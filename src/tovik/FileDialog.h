@@ -39,6 +39,7 @@ public:
 private:
     QFileDialog &dialog();
     static void partCompleter(QFileDialog &d);
+    static void followFilters(QFileDialog &d);
 
     QWidget *parent_;
     QString title_;

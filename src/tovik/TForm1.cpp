@@ -101,6 +101,7 @@ TForm1::TForm1()
     setCentralWidget(client);
     createControls(client);
     createMenu();
+    createChartItems();
     createDialogs();
     bindEvents();
     picture.setBitmap(drawChartBackground());
@@ -229,6 +230,13 @@ void TForm1::bindEvents()
         box->installEventFilter(this);
     MemoBruks->viewport()->installEventFilter(this);
     MemoBruks->installEventFilter(this);
+}
+
+// Binds a menu item of the window's own to its handler, guarded as the others are.
+void TForm1::onTriggered(QAction *action, void (TForm1::*handler)())
+{
+    connect(action, &QAction::triggered, this,
+            [this, handler] { guarded([&] { (this->*handler)(); }); });
 }
 
 template <typename Handler> void TForm1::guarded(Handler &&handler)
@@ -370,6 +378,7 @@ void TForm1::SaveBild1Click()
     if (name.size() <= 2)
         return;
     writeChartPicture(picture, name);
+    picture.noteSaved();
 }
 
 // Reads an export, writes its days as tables into a folder the user picks,
@@ -409,9 +418,11 @@ void TForm1::showModes(bool bild, bool text, bool pen)
     setControlVisible(EditPenWidth, pen);
 }
 
+// The box takes the keys at once: the user types the text to stamp.
 void TForm1::Text1Click()
 {
     showModes(false, true, false);
+    EditText->setFocus();
 }
 
 void TForm1::Pen1Click()
@@ -447,22 +458,42 @@ void TForm1::EditBild2DblClick()
     setControlVisible(ButtonBild2, false);
 }
 
-void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+// Escape closes the tool that is open, as a double click on its box does.
+void TForm1::closeOpenTool()
 {
     if (Visible(EditText))
+        EditTextDblClick();
+    if (Visible(EditPenColor) || Visible(EditPenWidth))
+        EditPenColorDblClick();
+    if (Visible(EditBild2))
+        EditBild2DblClick();
+}
+
+void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    if (Visible(EditText)) {
         stampText(picture.canvas(), X, Y, EditText->text());
+        if (!EditText->text().isEmpty())
+            picture.noteHandMark();
+    }
     if (Visible(EditPenColor)) {
         btovik.RITA = true;
         paintPenDot(picture.canvas(), X, Y, btovik.PENCOL);
+        picture.noteHandMark();
     }
-    if (Visible(EditBild2))
+    if (Visible(EditBild2)) {
         Image2.stampOn(picture.canvas(), X, Y);
+        if (Image2.hasPicture())
+            picture.noteHandMark();
+    }
 }
 
 void TForm1::Image1MouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
-    if (btovik.RITA)
+    if (btovik.RITA) {
         paintBrush(picture.canvas(), X, Y, btovik.BREDD, btovik.PENCOL);
+        picture.noteHandMark();
+    }
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)

@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QPrintDialog;
 class QPushButton;
 
 // The main window: the chart picture, the menu, the tool boxes over the
@@ -50,8 +51,13 @@ public:
     FileDialog *OpenPictureDialog1;
     FileDialog *SavePictureDialog1;
     QAction *Import1;
-    FileDialog *ImportDialog1;       // the export to import
-    FileDialog *ImportFolderDialog1; // the folder its day tables go into
+    FileDialog *ImportDialog1;            // the export to import
+    FileDialog *ImportFolderDialog1;      // the folder its day tables go into
+    QAction *Print1;                      // "Skriv ut…"
+    QAction *NewChart1;                   // "Nytt diagram"
+    QAction *PrevDay1;                    // "Föregående dag", Alt+Vänster
+    QAction *NextDay1;                    // "Nästa dag", Alt+Höger
+    QPrintDialog *PrintDialog1 = nullptr; // made when first shown; keeps the printer chosen
 
     Btovik btovik;        // the variables the handlers share
     ChartPicture picture; // what Image1 shows and everything draws on
@@ -81,6 +87,10 @@ public:
     void Pen1Click();
     void SaveBild1Click();
     void Text1Click();
+    void Print1Click();
+    void NewChart1Click();
+    void PrevDay1Click();
+    void NextDay1Click();
 
     // Takes files named on the command line or dropped on the window, in
     // order, each as its own command: a picture as "Hämta bild" would load
@@ -108,6 +118,15 @@ private:
     void showModes(bool bild, bool text, bool pen);
     void openFile(const QString &fileName);
     bool takeDrag(QDropEvent *event);
+
+    // The chart's own items: printing, a fresh chart, day by day.
+    void createChartItems();
+    void onTriggered(QAction *action, void (TForm1::*handler)());
+    bool mayStartOver();
+    void startOver();
+    void goToDay(int step);
+    void tellUser(const QString &message);
+    void closeOpenTool();
 };
 
 extern TForm1 *Form1;

@@ -135,13 +135,14 @@ void tst_TForm1::controls()
 void tst_TForm1::menu()
 {
     QCOMPARE(captions(form_->Menu1->actions()), QStringList({"Arkiv", "Bruksanvisning", "Infoga"}));
-    QCOMPARE(captions(form_->Arkiv1->actions()),
-             QStringList({"Ingen bakgrund", "Hämta Tabell", "Hämta bild", "Spara bild",
-                          "Importera mätdata…"}));
+    // The window's own items (printing, a fresh chart, the days) follow
+    // these; their order and shortcuts are tst_chartitems' to check.
+    const QList<QAction *> arkiv = form_->Arkiv1->actions().mid(0, 5);
+    QCOMPARE(captions(arkiv), QStringList({"Ingen bakgrund", "Hämta Tabell", "Hämta bild",
+                                           "Spara bild", "Importera mätdata…"}));
     QCOMPARE(captions(form_->Infoga1->actions()), QStringList({"Text", "Pen", "Bild"}));
     QVERIFY(!form_->Bruks1->menu());
-    const QList<QAction *> all =
-        form_->Menu1->actions() + form_->Arkiv1->actions() + form_->Infoga1->actions();
+    const QList<QAction *> all = form_->Menu1->actions() + arkiv + form_->Infoga1->actions();
     for (QAction *a : all) {
         QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
         QVERIFY(!a->isCheckable());
