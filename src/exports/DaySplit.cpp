@@ -79,9 +79,10 @@ qint64 typicalInterval(const ExportReadings &e, const QTimeZone &zone)
     return *middle;
 }
 
-class DayBuilder {
+// Builds the days of merged exports, reading by reading in time order.
+class SplitDaysBuilder {
 public:
-    DayBuilder(QList<qint64> typical, QString name, QString identity)
+    SplitDaysBuilder(QList<qint64> typical, QString name, QString identity)
         : typical_(std::move(typical)), name_(std::move(name)), identity_(std::move(identity))
     {}
 
@@ -99,7 +100,8 @@ private:
     ImportCounts counts_;
 };
 
-bool DayBuilder::startsNewCurve(const PlacedReading &r, const DayReadings &day, qint32 minuteOfDay)
+bool SplitDaysBuilder::startsNewCurve(const PlacedReading &r, const DayReadings &day,
+                                      qint32 minuteOfDay)
 {
     bool newCurve = day.curves.isEmpty() || minuteOfDay <= day.curves.last().last().minuteOfDay;
     if (previous_) {
@@ -113,7 +115,7 @@ bool DayBuilder::startsNewCurve(const PlacedReading &r, const DayReadings &day, 
     return newCurve;
 }
 
-void DayBuilder::take(const PlacedReading &r)
+void SplitDaysBuilder::take(const PlacedReading &r)
 {
     if (previous_ && r.utcMinute() == previous_->utcMinute()) {
         ++counts_.duplicates;
@@ -137,7 +139,7 @@ void DayBuilder::take(const PlacedReading &r)
     previous_ = r;
 }
 
-SplitDays DayBuilder::finish()
+SplitDays SplitDaysBuilder::finish()
 {
     SplitDays split{days_.values(), counts_};
     split.counts.days = split.days.size();
@@ -156,7 +158,7 @@ SplitDays splitIntoDays(const QList<ExportReadings> &exports, const QTimeZone &z
     std::stable_sort(all.begin(), all.end(), [](const PlacedReading &a, const PlacedReading &b) {
         return a.utcSeconds < b.utcSeconds;
     });
-    DayBuilder builder(std::move(typical), name, identity);
+    SplitDaysBuilder builder(std::move(typical), name, identity);
     for (const PlacedReading &r : std::as_const(all))
         builder.take(r);
     return builder.finish();

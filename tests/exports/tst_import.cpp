@@ -1,5 +1,6 @@
+#include "DayDifference.h"
 #include "DayTableFiles.h"
-#include "DayTableReadBack.h"
+#include "DayTableReading.h"
 #include "DayTableText.h"
 #include "ExportFormat.h"
 #include "ExportTime.h"
@@ -260,7 +261,7 @@ void tst_Import::everyTableReadsBackToItsReadings()
     const QList<DayReadings> days = readExportDays({fixture(file)}, options);
     QVERIFY(!days.isEmpty());
     for (const DayReadings &day : days) {
-        const QString difference = dayDifference(readDayTableBack(dayTableText(day)), day);
+        const QString difference = dayDifference(readDayTableText(dayTableText(day)), day);
         QVERIFY2(difference.isEmpty(), qPrintable(dayTableFileName(day) + ": " + difference));
     }
 }
