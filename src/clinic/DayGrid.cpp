@@ -1,5 +1,6 @@
 #include "DayGrid.h"
 
+#include "ReadingPauses.h"
 #include "Rounding.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ void setOnce(DayGrid &grid, qint32 minute, qint32 tenths)
 void fillBetween(DayGrid &grid, const DayPoint &a, const DayPoint &b)
 {
     const qint32 span = b.minuteOfDay - a.minuteOfDay;
-    if (span <= 0 || span > longestBridgedGap)
+    if (span <= 0 || isGap(span))
         return;
     for (qint32 m = a.minuteOfDay + 1; m < b.minuteOfDay; ++m) {
         if (!onGrid(m))

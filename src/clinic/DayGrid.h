@@ -13,9 +13,6 @@
 inline constexpr int gridStepMinutes = 5;
 inline constexpr int gridPointsPerDay = 288;
 inline constexpr qint32 gridFirstMinute = 360;
-// Two readings further apart than this are not joined: the time between is
-// without readings, not a straight line.
-inline constexpr qint32 longestBridgedGap = 45;
 
 // A value in tenths for each grid point that has one.
 using DayGrid = std::array<std::optional<qint32>, gridPointsPerDay>;
@@ -32,8 +29,8 @@ constexpr qint32 gridMinute(int index)
 }
 
 // The readings of a day on the grid. A reading on a grid minute gives that
-// point its own value; between two neighbouring readings of one curve at most
-// 45 minutes apart, each grid point takes the straight line's value, rounded
+// point its own value; between two neighbouring readings of one curve less
+// than a gap apart (ReadingPauses.h), each grid point takes the straight line's value, rounded
 // to a tenth (halves to even) as tovik keeps its values. Nothing joins two
 // curves. Where curves overlap, the first curve that reaches a point gives it.
 DayGrid dayGrid(const DayReadings &day);

@@ -1,6 +1,7 @@
 #include "DaySplit.h"
 
 #include "ExportTime.h"
+#include "ReadingPauses.h"
 #include "ZoneClock.h"
 
 #include <QMap>
@@ -10,8 +11,6 @@ namespace {
 
 constexpr qint64 dayStartMinute = 6 * 60;
 constexpr qint64 minutesPerDay = 24 * 60;
-constexpr qint64 shortestGap = 45;
-constexpr qint64 gapFactor = 3;
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -69,14 +68,7 @@ qint64 typicalInterval(const ExportReadings &e, const QTimeZone &zone)
         minutes.append(r.utcMinute());
     std::sort(minutes.begin(), minutes.end());
     minutes.erase(std::unique(minutes.begin(), minutes.end()), minutes.end());
-    if (minutes.size() < 2)
-        return 0;
-    QList<qint64> intervals;
-    for (qsizetype i = 1; i < minutes.size(); ++i)
-        intervals.append(minutes[i] - minutes[i - 1]);
-    const auto middle = intervals.begin() + (intervals.size() - 1) / 2;
-    std::nth_element(intervals.begin(), middle, intervals.end());
-    return *middle;
+    return typicalPause(minutes);
 }
 
 // Builds the days of merged exports, reading by reading in time order.
@@ -107,7 +99,9 @@ bool SplitDaysBuilder::startsNewCurve(const PlacedReading &r, const DayReadings 
     if (previous_) {
         const qint64 pause = r.utcMinute() - previous_->utcMinute();
         const qint64 usual = std::min(typical_[r.source], typical_[previous_->source]);
-        if (pause > gapFactor * usual && pause >= shortestGap) {
+        // A meter's readings are hours apart by nature: those of a day stay
+        // one curve, as their owner would type them into a table.
+        if (isGap(pause) && !isMeterRhythm(usual)) {
             ++counts_.gaps;
             newCurve = true;
         }

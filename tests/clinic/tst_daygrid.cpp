@@ -54,13 +54,13 @@ void tst_DayGrid::gridPoints_data()
     QTest::newRow("half a tenth rounds to the even tenth, up from 5,15")
         << QList<DayCurve>{{{420, 51}, {430, 52}}}
         << Points{{at0700, 51}, {at0700 + 1, 52}, {at0700 + 2, 52}};
-    QTest::newRow("a gap of exactly 45 minutes is bridged")
-        << QList<DayCurve>{{{420, 50}, {465, 80}}}
-        << Points{{at0700, 50},     {at0700 + 1, 53}, {at0700 + 2, 57}, {at0700 + 3, 60},
-                  {at0700 + 4, 63}, {at0700 + 5, 67}, {at0700 + 6, 70}, {at0700 + 7, 73},
-                  {at0700 + 8, 77}, {at0700 + 9, 80}};
-    QTest::newRow("a gap of more than 45 minutes is not bridged")
-        << QList<DayCurve>{{{420, 50}, {470, 80}}} << Points{{at0700, 50}, {at0700 + 10, 80}};
+    QTest::newRow("a pause of 44 minutes is bridged")
+        << QList<DayCurve>{{{420, 50}, {464, 94}}}
+        << Points{{at0700, 50},     {at0700 + 1, 55}, {at0700 + 2, 60},
+                  {at0700 + 3, 65}, {at0700 + 4, 70}, {at0700 + 5, 75},
+                  {at0700 + 6, 80}, {at0700 + 7, 85}, {at0700 + 8, 90}};
+    QTest::newRow("a pause of exactly 45 minutes is a gap")
+        << QList<DayCurve>{{{420, 50}, {465, 80}}} << Points{{at0700, 50}, {at0700 + 9, 80}};
     QTest::newRow("two curves are never joined, however close")
         << QList<DayCurve>{{{420, 50}}, {{435, 80}}} << Points{{at0700, 50}, {at0700 + 3, 80}};
     QTest::newRow("where curves overlap the first gives the value")
