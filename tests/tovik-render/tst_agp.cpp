@@ -37,11 +37,16 @@ QImage rgb(const QString &path)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-// Day 1, Friday 2024-03-01 (dated by its file name): 5,0 from 06:00 to 05:45,
-// 286 grid points in range. Day 2, Saturday: 12,0 from 06:00 to 11:45, 70 grid
-// points high. Together 356 of 576 points (61,8 %); mean 22 700 / 356 = 63,8
-// tenths; GMI 3,31 + 0,02392 × 6,376 × 18,0156 = 6,06 and 12,71 + 4,70587 ×
-// 6,376 = 42,72; SD 2,79 (sample), CV 43,7 %; in range 80,3 %, high 19,7 %.
+// Day 1, Friday 2024-03-01 (dated by its file name): 5,0 every quarter from
+// 06:00 to 05:45, 286 grid points in range. Day 2, Saturday: 12,0 from 06:00
+// to 11:45, 70 grid points high. 06:00 is bridged between them, 05:45 to
+// 06:00: 7,3 at 05:50 and 9,7 at 05:55 (5,0 + 7 × 5 / 15 = 7,33 and 9,67).
+// Together 358 points, all with a value (1,2 days, 100 %); 120 readings; on
+// two days of 24 hours from 06:00. Mean (286 × 50 + 73 + 97 + 70 × 120) /
+// 358 = 63,88 tenths, 6,4; GMI 3,31 + 0,02392 × 115,09 = 6,06 and 12,71 +
+// 4,70587 × 6,388 = 42,77; sample SD 2,78, CV 43,6 %; in range 288 / 358 =
+// 80,4 %, tight 287 / 358 = 80,2 %, high 70 / 358 = 19,6 %; GRI 0,8 × 19,55 =
+// 15,6, its hyper part 0,5 × 19,55 = 9,8.
 // Two days of readings every five minutes, in mg/dL, as a two-column export,
 // with a sensor's pause of two hours on the first afternoon.
 QByteArray twoColumnExport()
@@ -59,10 +64,13 @@ QByteArray twoColumnExport()
 }
 
 const QByteArray bothDays =
-    R"({"from": "2024-03-01", "to": "2024-03-02", "days": 2, "active_percent": 61.8, )"
-    R"("mean_mmol": 6.4, "gmi_percent": 6.1, "gmi_mmol_mol": 42.7, "sd_mmol": 2.8, )"
-    R"("cv_percent": 43.7, "very_low_percent": 0.0, "low_percent": 0.0, )"
-    R"("in_range_percent": 80.3, "high_percent": 19.7, "very_high_percent": 0.0})";
+    R"({"from": "2024-03-01T06:00", "to": "2024-03-02T11:50", "period": "last 14 days", )"
+    R"("days": 1.2, "targets": "standard", "meter_readings_only": false, "readings": 120, )"
+    R"("sensor_wear_days": 2, "active_percent": 100.0, "mean_mmol": 6.4, "gmi_percent": 6.1, )"
+    R"("gmi_mmol_mol": 42.8, "sd_mmol": 2.8, "cv_percent": 43.6, "gri": 15.6, )"
+    R"("gri_hypo": 0.0, "gri_hyper": 9.8, "very_low_percent": 0.0, "low_percent": 0.0, )"
+    R"("below_range_percent": 0.0, "in_range_percent": 80.4, "tight_range_percent": 80.2, )"
+    R"("high_percent": 19.6, "above_range_percent": 19.6, "very_high_percent": 0.0})";
 
 } // namespace
 
@@ -117,43 +125,57 @@ void tst_Agp::metrics_data()
     const QStringList both{"--agp", "--metrics", "second.tab", "2024-03-01.tab", "-o", "m.png"};
     const QByteArray tooLittle = "tovik-render: too little data for a reliable profile: ";
     QTest::newRow("two days, the later one given first")
-        << both << bothDays
-        << tooLittle + "2 days (14 recommended), "
-                       "readings for 61.8 % of the "
-                       "period (70 % recommended)\n";
-    // 70 grid points at 12,0 of 288: 24,3 %. GMI 3,31 + 0,02392 × 216,19 = 8,48.
+        << both << bothDays << tooLittle + "1.2 days (14 recommended)\n";
+    // 70 points at 12,0 from 06:00 on the second day (0,24 days), 24
+    // readings. GMI 3,31 + 0,02392 × 216,19 = 8,48; GRI 0,8 × 100 = 80.
     QTest::newRow("--from leaves out the days before it")
         << QStringList{"--from", "2024-03-02"} + both
-        << QByteArray(R"({"from": "2024-03-02", "to": "2024-03-02", "days": 1, )"
-                      R"("active_percent": 24.3, "mean_mmol": 12.0, "gmi_percent": 8.5, )"
+        << QByteArray(R"({"from": "2024-03-02T06:00", "to": "2024-03-02T11:50", )"
+                      R"("period": "from 2024-03-02", "days": 0.2, "targets": "standard", )"
+                      R"("meter_readings_only": false, "readings": 24, "sensor_wear_days": 1, )"
+                      R"("active_percent": 100.0, "mean_mmol": 12.0, "gmi_percent": 8.5, )"
                       R"("gmi_mmol_mol": 69.2, "sd_mmol": 0.0, "cv_percent": 0.0, )"
-                      R"("very_low_percent": 0.0, "low_percent": 0.0, "in_range_percent": 0.0, )"
-                      R"("high_percent": 100.0, "very_high_percent": 0.0})")
-        << tooLittle + "1 day (14 recommended), readings for 24.3 % of the period (70 % "
-                       "recommended)\n";
-    // --from and --to set the period, days without tables included: 286 of 864 points.
-    QTest::newRow("--from and --to set the period, empty days and all")
-        << QStringList{"--from", "2024-02-28", "--to", "2024-03-01"} + both
-        << QByteArray(R"({"from": "2024-02-28", "to": "2024-03-01", "days": 3, )"
-                      R"("active_percent": 33.1, "mean_mmol": 5.0, "gmi_percent": 5.5, )"
-                      R"("gmi_mmol_mol": 36.2, "sd_mmol": 0.0, "cv_percent": 0.0, )"
+                      R"("gri": 80.0, "gri_hypo": 0.0, "gri_hyper": 50.0, )"
                       R"("very_low_percent": 0.0, "low_percent": 0.0, )"
-                      R"("in_range_percent": 100.0, "high_percent": 0.0, )"
-                      R"("very_high_percent": 0.0})")
-        << tooLittle + "3 days (14 recommended), readings for 33.1 % of the period (70 % "
-                       "recommended)\n";
+                      R"("below_range_percent": 0.0, "in_range_percent": 0.0, )"
+                      R"("tight_range_percent": 0.0, "high_percent": 100.0, )"
+                      R"("above_range_percent": 100.0, "very_high_percent": 0.0})")
+        << tooLittle + "0.2 days (14 recommended)\n";
+    // From 06:00 on the 28th to 06:00 on 2 March: the readings cover the first
+    // day, 286 points at 5,0 and the 7,3 and 9,7 before 06:00, 288 in all:
+    // mean 14 470 / 288 = 50,24, SD 0,31, CV 6,1 %; 287 of 288 in the tight
+    // range, 99,7 %; GMI 3,31 + 0,02392 × 90,51 = 5,48 and 12,71 + 4,70587 ×
+    // 5,024 = 36,35.
+    QTest::newRow("--from and --to: the period is what the readings cover within them")
+        << QStringList{"--from", "2024-02-28", "--to", "2024-03-01"} + both
+        << QByteArray(R"({"from": "2024-03-01T06:00", "to": "2024-03-02T06:00", )"
+                      R"("period": "2024-02-28 to 2024-03-01", "days": 1, )"
+                      R"("targets": "standard", "meter_readings_only": false, "readings": 96, )"
+                      R"("sensor_wear_days": 1, "active_percent": 100.0, "mean_mmol": 5.0, )"
+                      R"("gmi_percent": 5.5, "gmi_mmol_mol": 36.4, "sd_mmol": 0.3, )"
+                      R"("cv_percent": 6.1, "gri": 0.0, "gri_hypo": 0.0, "gri_hyper": 0.0, )"
+                      R"("very_low_percent": 0.0, "low_percent": 0.0, )"
+                      R"("below_range_percent": 0.0, "in_range_percent": 100.0, )"
+                      R"("tight_range_percent": 99.7, "high_percent": 0.0, )"
+                      R"("above_range_percent": 0.0, "very_high_percent": 0.0})")
+        << tooLittle + "1 day (14 recommended)\n";
     QStringList fortnight{"--agp", "--metrics", "-o", "m.png"};
     for (int day = 1; day <= 14; ++day)
         fortnight << QStringLiteral("full-2024-04-%1.tab").arg(day, 2, 10, QLatin1Char('0'));
-    // 286 of each day's 288 points: 99,3 %. GMI of 6,0: 3,31 + 0,02392 × 108,09 = 5,90.
+    // 06:00 on 1 April to 05:45 on the 15th, the mornings bridged: 4 030
+    // points, 13,99 days, 14,0. GMI of 6,0: 3,31 + 0,02392 × 108,09 = 5,90.
     QTest::newRow("fourteen full days are enough: no note")
         << fortnight
-        << QByteArray(R"({"from": "2024-04-01", "to": "2024-04-14", "days": 14, )"
-                      R"("active_percent": 99.3, "mean_mmol": 6.0, "gmi_percent": 5.9, )"
-                      R"("gmi_mmol_mol": 40.9, "sd_mmol": 0.0, "cv_percent": 0.0, )"
+        << QByteArray(R"({"from": "2024-04-01T06:00", "to": "2024-04-15T05:50", )"
+                      R"("period": "last 14 days", "days": 14, "targets": "standard", )"
+                      R"("meter_readings_only": false, "readings": 1344, )"
+                      R"("sensor_wear_days": 14, "active_percent": 100.0, "mean_mmol": 6.0, )"
+                      R"("gmi_percent": 5.9, "gmi_mmol_mol": 40.9, "sd_mmol": 0.0, )"
+                      R"("cv_percent": 0.0, "gri": 0.0, "gri_hypo": 0.0, "gri_hyper": 0.0, )"
                       R"("very_low_percent": 0.0, "low_percent": 0.0, )"
-                      R"("in_range_percent": 100.0, "high_percent": 0.0, )"
-                      R"("very_high_percent": 0.0})")
+                      R"("below_range_percent": 0.0, "in_range_percent": 100.0, )"
+                      R"("tight_range_percent": 100.0, "high_percent": 0.0, )"
+                      R"("above_range_percent": 0.0, "very_high_percent": 0.0})")
         << QByteArray();
 }
 
@@ -226,15 +248,14 @@ void tst_Agp::failures_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("a table without readings")
-        << QStringList{"--agp", "empty.tab", "-o", "x.pdf"}
-        << "tovik-render: no readings from 2024-03-05 to 2024-03-05";
+        << QStringList{"--agp", "empty.tab", "-o", "x.pdf"} << "tovik-render: no readings";
     QTest::newRow("no day between --from and --to")
         << QStringList{"--agp",      "--from",     "2024-04-01", "--to",
                        "2024-04-02", "second.tab", "-o",         "x.png"}
         << "tovik-render: no readings from 2024-04-01 to 2024-04-02";
     QTest::newRow("every day after --to, and no --from")
         << QStringList{"--agp", "--to", "2024-01-01", "second.tab", "-o", "x.png"}
-        << "tovik-render: no readings";
+        << "tovik-render: no readings up to 2024-01-01";
     QTest::newRow("a table without a date")
         << QStringList{"--agp", "second.tab", "undated.tab", "-o", "x.png"}
         << "undated.tab: no date: give the table a line such as «Datum: 2024-03-01» or a name "
@@ -276,6 +297,8 @@ void tst_Agp::modalDayPicture()
     QCOMPARE(QImage::fromData(toOutput.out).convertToFormat(QImage::Format_RGB32), chart);
 }
 
+// The report of the two days: its words as pdftotext reads them, the table's
+// cells one a line (each row's figures are checked in the report's own test).
 void tst_Agp::reportText()
 {
     const Run r = render({"--agp", "second.tab", "2024-03-01.tab", "-o", "report.pdf"});
@@ -283,28 +306,24 @@ void tst_Agp::reportText()
     QVERIFY2(r.err.contains("too little data"), r.err.constData());
     if (tool("pdftotext").isEmpty())
         QSKIP("pdftotext is not installed");
-    const Run text = run(tool("pdftotext"), {"-layout", path("report.pdf"), "-"});
+    const Run text = run(tool("pdftotext"), {path("report.pdf"), "-"});
     QVERIFY2(text.status == 0, text.err.constData());
     QStringList lines;
-    for (const QString &line : QString::fromUtf8(text.out).split(QLatin1Char('\n')))
-        lines << line.simplified();
-    for (const char *expected :
-         {"Glukosprofil (AGP)", "Namn: Anna Exempel", "Personnummer: 19121212-1212",
-          "Period: 2024-03-01 – 2024-03-02 (2 dagar)",
-          "För lite data: 2 dagar (minst 14), värden under 61,8 % av tiden (minst 70 %). Tolka "
-          "profilen med försiktighet.",
-          "Mått Värde Mål Uppfyllt", "Dagar 2 minst 14 Nej", "Tid med värden 61,8 % minst 70 % Nej",
-          "Medelvärde 6,4 mmol/l", "GMI 6,1 % (42,7 mmol/mol)", "Standardavvikelse (SD) 2,8 mmol/l",
-          "Variationskoefficient (CV) 43,7 % högst 36 % Nej",
-          "Mycket låg, under 3,0 0,0 % under 1 % Ja",
-          "Låg, 3,0–3,8 0,0 % med mycket låg under 4 % (0,0 %) Ja",
-          "I målområdet, 3,9–10,0 80,3 % över 70 % Ja",
-          "Hög, 10,1–13,9 19,7 % med mycket hög under 25 % (19,7 %) Ja",
-          "Mycket hög, över 13,9 0,0 % under 5 % Ja", "Tid i intervallen", "Dag för dag"}) {
-        QVERIFY2(lines.contains(QString::fromUtf8(expected)), expected);
+    for (const QString &line : QString::fromUtf8(text.out).split(QLatin1Char('\n'))) {
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
     }
     const QString all = lines.join(QLatin1Char('\n'));
-    QVERIFY2(all.contains("I målområdet 80,3 %") && all.contains("Hög 19,7 %"), qPrintable(all));
+    for (const char *expected :
+         {"Glukosprofil (AGP)", "Namn: Anna Exempel", "Personnummer: 19121212-1212",
+          "Period: 2024-03-01 06:00 – 2024-03-02 11:50 (1,2 dagar), de senaste 14 dagarna",
+          "Mål för de flesta vuxna med typ 1- eller typ 2-diabetes",
+          "För lite data: 1,2 dagar (minst 14). Tolka profilen med försiktighet.",
+          "Mått\nVärde\nMål\nUppfyllt\nDagar\n1,2\nminst 14\nNej\nTid med värden\n100,0 %\n"
+          "minst 70 %\nJa",
+          "Tid i intervallen", "I målområdet\n80,4 %", "Hög\n19,6 %", "Dag för dag"}) {
+        QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
+    }
     // The days in date order, though given the other way round, on page 2 of 2.
     const qsizetype friday = all.indexOf("fredag 2024-03-01");
     const qsizetype saturday = all.indexOf("lördag 2024-03-02");
