@@ -63,6 +63,35 @@ QByteArray twoColumnExport()
     return csv;
 }
 
+// A sensor's export of «days» days from midnight to midnight, every five
+// minutes at 6,0, with the sensor off from 10:00 to 17:55 on its fifth day.
+QByteArray midnightExport(int days)
+{
+    QByteArray csv = "Time,Glucose (mmol/L)\n";
+    const QDateTime start(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < days * 288; ++i) {
+        const QDateTime t = start.addSecs(i * 300);
+        if (t.date() == QDate(2024, 3, 5) && t.time().hour() >= 10 && t.time().hour() < 18)
+            continue;
+        csv += t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + ",6.0\n";
+    }
+    return csv;
+}
+
+// The day tables of a long import: from 2022-01-01 (day 0) to day 985, a
+// table on every fourth day up to day 971 (243 days) and on each of the last
+// 14, each from 06:00 to 05:45 at 6,0.
+void writeLongImport(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (int n = 0; n <= 985; ++n) {
+        if (n % 4 == 0 || n >= 972)
+            writeFile(QDir(folder).filePath(QDate(2022, 1, 1).addDays(n).toString(Qt::ISODate) +
+                                            QStringLiteral(".tab")),
+                      "Namn: Anna Exempel\n" + levelReadings(6, 29 * 4 + 3, "6,0"));
+    }
+}
+
 const QByteArray bothDays =
     R"({"from": "2024-03-01T06:00", "to": "2024-03-02T11:50", "period": "last 14 days", )"
     R"("days": 1.2, "targets": "standard", "meter_readings_only": false, "readings": 120, )"
@@ -90,6 +119,10 @@ private slots:
     void exportsCountAsTheDayTablesTheyMake();
     void exportFailures_data();
     void exportFailures();
+    void exportsFromMidnightToMidnight_data();
+    void exportsFromMidnightToMidnight();
+    void aLongImportIsProfiledOverItsLast14Days();
+    void tablesOfDifferentPeople();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -408,6 +441,80 @@ void tst_Agp::exportFailures()
     const Run r = render(arguments);
     QVERIFY2(QString::fromUtf8(r.err).startsWith(message), r.err.constData());
     QCOMPARE(r.status, 1);
+    QCOMPARE(entriesUnder(dir_.path()), before);
+}
+
+void tst_Agp::exportsFromMidnightToMidnight_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QByteArray>("period");
+    QTest::addColumn<QByteArray>("note");
+    // 13 × 288 = 3 744 points, 96 of them without a value: 3 648, 97,4 %.
+    QTest::newRow("13 days are 13 and too few")
+        << 13
+        << QByteArray(R"({"from": "2024-03-01T00:00", "to": "2024-03-14T00:00", )"
+                      R"("period": "last 14 days", "days": 13, )")
+        << QByteArray(R"(tovik-render: too little data for a reliable profile: 13 days )"
+                      R"((14 recommended))"
+                      "\n");
+    // 14 × 288 = 4 032 points, 3 936 with a value: 97,6 %.
+    QTest::newRow("14 days are 14 and enough")
+        << 14
+        << QByteArray(R"({"from": "2024-03-01T00:00", "to": "2024-03-15T00:00", )"
+                      R"("period": "last 14 days", "days": 14, )")
+        << QByteArray();
+}
+
+// An export from midnight to midnight is split into tovik's days from 06:00,
+// a part of a day at each end; its period is still the time it covers.
+void tst_Agp::exportsFromMidnightToMidnight()
+{
+    QFETCH(int, days);
+    QFETCH(QByteArray, period);
+    QFETCH(QByteArray, note);
+    const QString name = QStringLiteral("midnight-%1.csv").arg(days);
+    writeFile(path(name), midnightExport(days));
+    const Run r = render({"--agp", "--metrics", "--tz", "UTC", name, "-o", "m.png"});
+    QVERIFY2(r.status == 0, r.err.constData());
+    QVERIFY2(r.out.startsWith(period), r.out.constData());
+    QVERIFY2(
+        r.out.contains(days == 13 ? "\"active_percent\": 97.4, " : "\"active_percent\": 97.6, "),
+        r.out.constData());
+    QCOMPARE(r.err, note);
+}
+
+// The last 14 days hold a table each, 06:00 to 05:45, the mornings bridged:
+// 14 × 288 - 2 points, 14,0 days, every point with a value.
+void tst_Agp::aLongImportIsProfiledOverItsLast14Days()
+{
+    writeLongImport(path("long"));
+    const QStringList tables = QDir(path("long")).entryList({"*.tab"}, QDir::Files, QDir::Name);
+    QCOMPARE(tables.size(), 257);
+    QStringList arguments{"--agp", "--metrics", "-o", "long.pdf"};
+    for (const QString &table : tables)
+        arguments << QStringLiteral("long/") + table;
+    const Run r = render(arguments);
+    QVERIFY2(r.status == 0, r.err.constData());
+    QVERIFY2(r.out.startsWith(R"({"from": "2024-08-30T06:00", "to": "2024-09-13T05:50", )"
+                              R"("period": "last 14 days", "days": 14, )"),
+             r.out.constData());
+    QVERIFY2(r.out.contains(R"("active_percent": 100.0)"), r.out.constData());
+    QCOMPARE(r.err, QByteArray());
+}
+
+// Tables of two people are not one profile: an error that names both, and
+// nothing written.
+void tst_Agp::tablesOfDifferentPeople()
+{
+    writeFile(path("bo-2024-03-03.tab"),
+              "Namn: Bo Berg\nPersonnummer: 19500101-0000\n" + levelReadings(6, 11 * 4 + 3, "7,0"));
+    const QStringList before = entriesUnder(dir_.path());
+    const Run r = render({"--agp", "2024-03-01.tab", "bo-2024-03-03.tab", "-o", "two.pdf"});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("tovik-render: 2024-03-01.tab (Anna Exempel, 19121212-1212) and "
+                            "bo-2024-03-03.tab (Bo Berg, 19500101-0000) are of different people; "
+                            "give --merge to make one report of them\n"));
     QCOMPARE(entriesUnder(dir_.path()), before);
 }
 
