@@ -37,6 +37,7 @@ bool FileDialog::Execute()
     if (!accepted || chosen.isEmpty())
         return false;
     FileName = chosen.first();
+    FileNames = chosen;
     return true;
 }
 

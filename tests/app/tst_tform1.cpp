@@ -137,7 +137,7 @@ void tst_TForm1::menu()
     QCOMPARE(captions(form_->Menu1->actions()), QStringList({"Arkiv", "Bruksanvisning", "Infoga"}));
     QCOMPARE(captions(form_->Arkiv1->actions()),
              QStringList({"Ingen bakgrund", "Hämta Tabell", "Hämta bild", "Spara bild",
-                          "Importera mätdata…"}));
+                          "Importera mätdata…", "Glukosprofil…", "Spara rapport…"}));
     QCOMPARE(captions(form_->Infoga1->actions()), QStringList({"Text", "Pen", "Bild"}));
     QVERIFY(!form_->Bruks1->menu());
     const QList<QAction *> all =

@@ -169,8 +169,8 @@ void tst_WindowImport::menuItemComesAfterSparaBild()
     QStringList items;
     for (const QAction *a : form_->Arkiv1->actions())
         items << a->text();
-    QCOMPARE(items, QStringList({"Ingen bakgrund", "Hämta Tabell", "Hämta bild", "Spara bild",
-                                 "Importera mätdata…"}));
+    QCOMPARE(items.mid(0, 5), QStringList({"Ingen bakgrund", "Hämta Tabell", "Hämta bild",
+                                           "Spara bild", "Importera mätdata…"}));
 }
 
 void tst_WindowImport::dialogAsksForAnExport()
