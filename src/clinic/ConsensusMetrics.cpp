@@ -133,10 +133,13 @@ QString choiceText(const PeriodChoice &c)
         return QStringLiteral("all");
     if (c.from.isValid() && c.to.isValid())
         return QStringLiteral("%1 to %2").arg(date(c.from), date(c.to));
+    const auto days = [](int n) {
+        return n == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(n);
+    };
     if (c.from.isValid())
-        return c.days ? QStringLiteral("%1 days from %2").arg(*c.days).arg(date(c.from))
+        return c.days ? QStringLiteral("%1 from %2").arg(days(*c.days), date(c.from))
                       : QStringLiteral("from %1").arg(date(c.from));
-    const QString last = QStringLiteral("last %1 days").arg(c.dayCount());
+    const QString last = QStringLiteral("last ") + days(c.dayCount());
     return c.to.isValid() ? QStringLiteral("%1 to %2").arg(last, date(c.to)) : last;
 }
 

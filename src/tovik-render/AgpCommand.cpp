@@ -70,10 +70,7 @@ void noteOnStandardError(const ConsensusMetrics &m)
 
 ProfileOptions profileOptions(const RenderOptions &o)
 {
-    ProfileOptions options;
-    options.period.from = o.from;
-    options.period.to = o.to;
-    return options;
+    return {o.period, o.targets.value_or(TargetGroup::Standard), o.merge};
 }
 
 } // namespace

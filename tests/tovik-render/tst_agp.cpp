@@ -153,7 +153,7 @@ void tst_Agp::initTestCase()
 void tst_Agp::metrics_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("json"); // the whole line, or how it begins
     QTest::addColumn<QByteArray>("note"); // on standard error; empty: nothing there
     const QStringList both{"--agp", "--metrics", "second.tab", "2024-03-01.tab", "-o", "m.png"};
     const QByteArray tooLittle = "tovik-render: too little data for a reliable profile: ";
@@ -192,6 +192,24 @@ void tst_Agp::metrics_data()
                       R"("tight_range_percent": 99.7, "high_percent": 0.0, )"
                       R"("above_range_percent": 0.0, "very_high_percent": 0.0})")
         << tooLittle + "1 day (14 recommended)\n";
+    // --days 1: the day of 24 hours up to 11:45 on the second day; from 11:50
+    // on the first, every point with a value: 288 points, 1 day.
+    QTest::newRow("--days 1: the last day of data")
+        << QStringList{"--days", "1"} + both
+        << QByteArray(R"({"from": "2024-03-01T11:50", "to": "2024-03-02T11:50", )"
+                      R"("period": "last 1 day", "days": 1, )")
+        << tooLittle + "1 day (14 recommended)\n";
+    // 3,5 to 7,8: the 286 points at 5,0 and 7,3; above 7,8: 9,7 and the 70 at
+    // 12,0 (80,2 % and 19,8 % of 358).
+    QTest::newRow("--all and --targets=pregnancy: every day, the pregnancy's ranges too")
+        << QStringList{"--all", "--targets=pregnancy"} + both
+        << QByteArray(bothDays)
+               .replace("last 14 days", "all")
+               .replace("standard", "pregnancy")
+               .replace("}", R"(, "pregnancy_below_range_percent": 0.0, )"
+                             R"("pregnancy_in_range_percent": 80.2, )"
+                             R"("pregnancy_above_range_percent": 19.8})")
+        << tooLittle + "1.2 days (14 recommended)\n";
     QStringList fortnight{"--agp", "--metrics", "-o", "m.png"};
     for (int day = 1; day <= 14; ++day)
         fortnight << QStringLiteral("full-2024-04-%1.tab").arg(day, 2, 10, QLatin1Char('0'));
@@ -219,7 +237,10 @@ void tst_Agp::metrics()
     QFETCH(QByteArray, note);
     const Run r = render(arguments);
     QVERIFY2(r.status == 0, r.err.constData());
-    QCOMPARE(r.out, json + '\n');
+    if (json.endsWith('}'))
+        QCOMPARE(r.out, json + '\n');
+    else
+        QVERIFY2(r.out.startsWith(json), r.out.constData());
     QCOMPARE(r.err, note);
     QVERIFY(!rgb(path("m.png")).isNull());
     QFile::remove(path("m.png"));
@@ -250,6 +271,28 @@ void tst_Agp::usageErrors_data()
     QTest::newRow("--metrics without -o, where the picture takes standard output")
         << QStringList{"--agp", "--metrics", "second.tab"} << "--metrics";
     QTest::newRow("--agp without an input") << QStringList{"--agp", "-o", "x.png"} << "table";
+    QTest::newRow("--days without --agp")
+        << QStringList{"--days", "7", "second.tab", "-o", "x.png"} << "--agp";
+    QTest::newRow("--all without --agp")
+        << QStringList{"--all", "second.tab", "-o", "x.png"} << "--agp";
+    QTest::newRow("--merge without --agp")
+        << QStringList{"--merge", "second.tab", "-o", "x.png"} << "--agp";
+    QTest::newRow("--targets without --agp")
+        << QStringList{"--targets=older", "second.tab", "-o", "x.png"} << "--agp";
+    QTest::newRow("--days of no days")
+        << QStringList{"--agp", "--days", "0", "second.tab", "-o", "x.png"} << "--days";
+    QTest::newRow("--days that is no number")
+        << QStringList{"--agp", "--days=two", "second.tab", "-o", "x.png"} << "--days";
+    QTest::newRow("--all with --from")
+        << QStringList{"--agp", "--all", "--from", "2024-03-01", "second.tab", "-o", "x.png"}
+        << "--all";
+    QTest::newRow("--days with both --from and --to")
+        << QStringList{"--agp", "--days",     "3",          "--from", "2024-03-01",
+                       "--to",  "2024-03-05", "second.tab", "-o",     "x.png"}
+        << "--days";
+    QTest::newRow("--targets of a group it does not know")
+        << QStringList{"--agp", "--targets", "children", "second.tab", "-o", "x.png"}
+        << "--targets is standard, older or pregnancy";
     QTest::newRow("--tz without --agp")
         << QStringList{"--tz", "Europe/Stockholm", "second.tab", "-o", "x.png"} << "--agp";
     QTest::newRow("--tz with a zone that does not exist")
@@ -503,6 +546,17 @@ void tst_Agp::aLongImportIsProfiledOverItsLast14Days()
              r.out.constData());
     QVERIFY2(r.out.contains(R"("active_percent": 100.0)"), r.out.constData());
     QCOMPARE(r.err, QByteArray());
+
+    // All 986 days: 257 tables of 286 points and the 13 mornings bridged
+    // between the last 14, 73 528 values of 986 × 288 - 2 points, 25,9 %. The
+    // note names that alone: 986 days are not too few.
+    const Run all = render(QStringList{"--all"} + arguments);
+    QVERIFY2(all.status == 0, all.err.constData());
+    QVERIFY2(all.out.startsWith(R"({"from": "2022-01-01T06:00", "to": "2024-09-13T05:50", )"
+                                R"("period": "all", "days": 986, )"),
+             all.out.constData());
+    QCOMPARE(all.err, QByteArray("tovik-render: too little data for a reliable profile: readings "
+                                 "for 25.9 % of the period (70 % recommended)\n"));
 }
 
 // Tables of two people are not one profile: an error that names both, and
@@ -519,6 +573,19 @@ void tst_Agp::tablesOfDifferentPeople()
                             "bo-2024-03-03.tab (Bo Berg, 19500101-0000) are of different people; "
                             "give --merge to make one report of them\n"));
     QCOMPARE(entriesUnder(dir_.path()), before);
+
+    // With --merge they are one report, which says so on its first page.
+    const Run merged =
+        render({"--agp", "--merge", "2024-03-01.tab", "bo-2024-03-03.tab", "-o", "two.pdf"});
+    QVERIFY2(merged.status == 0, merged.err.constData());
+    if (tool("pdftotext").isEmpty())
+        QSKIP("pdftotext is not installed");
+    const Run text = run(tool("pdftotext"), {"-l", "1", path("two.pdf"), "-"});
+    const QString page = QString::fromUtf8(text.out).simplified();
+    QVERIFY2(page.contains("Namn: Anna Exempel, Bo Berg") &&
+                 page.contains("Flera personer: rapporten slår samman dagar med olika namn eller "
+                               "personnummer."),
+             qPrintable(page));
 }
 
 QTEST_MAIN(tst_Agp)
