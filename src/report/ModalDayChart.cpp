@@ -140,10 +140,6 @@ QImage modalDayChart(const ModalDay &day, const QStringList &headerLines)
 
 QImage profileChart(const GlucoseProfile &profile)
 {
-    ChartPicture picture;
-    picture.setBitmap(drawChartBackground());
-    if (profile.modalDay)
-        drawModalDay(picture, *profile.modalDay);
-    printHeaderLines(picture, chartLines(profile));
-    return picture.image();
+    // A meter's readings only have no modal day: the chart stays empty above the lines.
+    return modalDayChart(profile.modalDay.value_or(ModalDay()), chartLines(profile));
 }
