@@ -13,16 +13,6 @@ std::string undatedMessage(const QString &source)
         .toStdString();
 }
 
-QString personText(const Person &p)
-{
-    QStringList parts;
-    for (const QString &part : {p.name, p.identity}) {
-        if (!part.isEmpty())
-            parts << part;
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
 std::string differentPeopleMessage(const Person &a, const Person &b)
 {
     return QStringLiteral("%1 (%2) and %3 (%4) are of different people; give --merge to make one "
@@ -128,6 +118,16 @@ QList<InputDay> daysIn(const QList<InputDay> &days, const ProfilePeriod &period)
 }
 
 } // namespace
+
+QString personText(const Person &p)
+{
+    QStringList parts;
+    for (const QString &part : {p.name, p.identity}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 UndatedDayError::UndatedDayError(const QString &source)
     : TovikError(undatedMessage(source)), source(source)

@@ -23,6 +23,9 @@ struct Person {
     QString source; // the file the day came from
 };
 
+// "Anna Exempel, 19121212-1212": the name and the number the person has.
+QString personText(const Person &person);
+
 // Days of two different people given for one profile.
 class DifferentPeopleError : public TovikError {
 public:

@@ -70,7 +70,7 @@ QString targetGroupText(TargetGroup group)
     return QStringLiteral("Mål för de flesta vuxna med typ 1- eller typ 2-diabetes");
 }
 
-QString personText(const GlucoseProfile &profile)
+QString peopleText(const GlucoseProfile &profile)
 {
     return (profile.names + profile.identities).join(QStringLiteral(", "));
 }
@@ -111,7 +111,7 @@ QString meterReadingsOnlyText()
 
 QStringList chartLines(const GlucoseProfile &profile)
 {
-    const QString person = personText(profile);
+    const QString person = peopleText(profile);
     return {person.isEmpty() ? QString() : QStringLiteral("Namn: ") + person,
             QStringLiteral("Period: ") + periodSpanText(profile.metrics.period),
             figuresLine(profile.metrics)};

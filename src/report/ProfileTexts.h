@@ -25,7 +25,7 @@ QString periodLine(const ProfilePeriod &period);
 QString targetGroupText(TargetGroup group);
 
 // "Anna Exempel, 19121212-1212": the names and the identity numbers, each once.
-QString personText(const GlucoseProfile &profile);
+QString peopleText(const GlucoseProfile &profile);
 
 // The main figures in a line: "I målområdet 72,3 %, medel 7,8 mmol/l, GMI 6,9 %";
 // of a meter's readings only, "Endast mätarvärden: medel 6,5 mmol/l, i målområdet 100,0 %".

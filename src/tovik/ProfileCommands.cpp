@@ -14,14 +14,9 @@ QString inputErrorText(const InputError &e)
     return QStringLiteral("Filen %1 kunde inte läsas%2:\n%3").arg(e.source, where, e.cause);
 }
 
-QString personText(const Person &p)
+QString personWithSource(const Person &p)
 {
-    QStringList parts;
-    for (const QString &part : {p.name, p.identity}) {
-        if (!part.isEmpty())
-            parts << part;
-    }
-    return QStringLiteral("%1 (%2)").arg(p.source, parts.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 (%2)").arg(p.source, personText(p));
 }
 
 } // namespace
@@ -52,7 +47,7 @@ QString profileErrorText(const std::exception &error)
     if (const auto *e = dynamic_cast<const DifferentPeopleError *>(&error))
         return QStringLiteral("Tabellerna gäller olika personer:\n%1\n%2\nEn glukosprofil gäller "
                               "en person: välj bara en persons tabeller.")
-            .arg(personText(e->first), personText(e->second));
+            .arg(personWithSource(e->first), personWithSource(e->second));
     if (dynamic_cast<const NoReadingsError *>(&error))
         return QStringLiteral("De valda tabellerna har inga mätvärden.");
     return QStringLiteral("Glukosprofilen kunde inte ritas:\n%1")
