@@ -536,10 +536,10 @@ void tst_Agp::aLongImportIsProfiledOverItsLast14Days()
     writeLongImport(path("long"));
     const QStringList tables = QDir(path("long")).entryList({"*.tab"}, QDir::Files, QDir::Name);
     QCOMPARE(tables.size(), 257);
-    QStringList arguments{"--agp", "--metrics", "-o", "long.pdf"};
+    QStringList arguments{"--agp", "--metrics"};
     for (const QString &table : tables)
         arguments << QStringLiteral("long/") + table;
-    const Run r = render(arguments);
+    const Run r = render(arguments + QStringList{"-o", "long.pdf"});
     QVERIFY2(r.status == 0, r.err.constData());
     QVERIFY2(r.out.startsWith(R"({"from": "2024-08-30T06:00", "to": "2024-09-13T05:50", )"
                               R"("period": "last 14 days", "days": 14, )"),
@@ -550,7 +550,7 @@ void tst_Agp::aLongImportIsProfiledOverItsLast14Days()
     // All 986 days: 257 tables of 286 points and the 13 mornings bridged
     // between the last 14, 73 528 values of 986 × 288 - 2 points, 25,9 %. The
     // note names that alone: 986 days are not too few.
-    const Run all = render(QStringList{"--all"} + arguments);
+    const Run all = render(QStringList{"--all", "-o", "long.png"} + arguments);
     QVERIFY2(all.status == 0, all.err.constData());
     QVERIFY2(all.out.startsWith(R"({"from": "2022-01-01T06:00", "to": "2024-09-13T05:50", )"
                                 R"("period": "all", "days": 986, )"),
