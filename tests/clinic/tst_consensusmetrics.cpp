@@ -287,58 +287,72 @@ void tst_ConsensusMetrics::aMetersReadingsAreCountedByReading()
     QCOMPARE(m.sensorDays, 0);
 }
 
-// A pin on the consensus's limits as the report judges them, each group's
-// targets at their edges; metBy itself is one comparison.
+namespace {
+
+// The target a group sets on a share of time.
+MetricTarget groupTarget(TargetGroup group, RangeFigure figure)
+{
+    for (const RangeRow &row : rangeRows(group)) {
+        if (row.figure == figure && row.target)
+            return *row.target;
+    }
+    qFatal("no such target");
+}
+
+} // namespace
+
+// A pin on the consensus's limits, not a test of logic: each row states a
+// published target in its own figures (at least 14 days and 70 % active, a CV
+// of at most 36 %, and each group's limits on the shares of time), so a limit
+// or a comparison changed by mistake fails here.
 void tst_ConsensusMetrics::consensusLimits_data()
 {
     using F = RangeFigure;
-    QTest::addColumn<int>("group");
-    QTest::addColumn<int>("figure");
+    using G = TargetGroup;
+    QTest::addColumn<MetricTarget>("target");
     QTest::addColumn<double>("value");
     QTest::addColumn<bool>("met");
-    const int standard = int(TargetGroup::Standard);
-    const int older = int(TargetGroup::Older);
-    const int pregnancy = int(TargetGroup::Pregnancy);
+    QTest::newRow("14 days are enough") << daysTarget << 14.0 << true;
+    QTest::newRow("13,9 days are too few") << daysTarget << 13.9 << false;
+    QTest::newRow("70,0 % active is enough") << activeTarget << 70.0 << true;
+    QTest::newRow("69,9 % active is too little") << activeTarget << 69.9 << false;
+    QTest::newRow("a CV of 36,0 % meets at most 36 %") << cvTarget << 36.0 << true;
+    QTest::newRow("a CV of 36,1 % does not") << cvTarget << 36.1 << false;
     QTest::newRow("70,0 % in range is not more than 70 %")
-        << standard << int(F::InRange) << 70.0 << false;
-    QTest::newRow("70,1 % in range is") << standard << int(F::InRange) << 70.1 << true;
-    QTest::newRow("1,0 % very low is not below 1 %") << standard << int(F::VeryLow) << 1.0 << false;
-    QTest::newRow("0,9 % very low is") << standard << int(F::VeryLow) << 0.9 << true;
+        << groupTarget(G::Standard, F::InRange) << 70.0 << false;
+    QTest::newRow("70,1 % in range is") << groupTarget(G::Standard, F::InRange) << 70.1 << true;
+    QTest::newRow("1,0 % very low is not below 1 %")
+        << groupTarget(G::Standard, F::VeryLow) << 1.0 << false;
+    QTest::newRow("0,9 % very low is") << groupTarget(G::Standard, F::VeryLow) << 0.9 << true;
     QTest::newRow("4,0 % below range is not below 4 %")
-        << standard << int(F::BelowRange) << 4.0 << false;
+        << groupTarget(G::Standard, F::BelowRange) << 4.0 << false;
     QTest::newRow("24,9 % above range is below 25 %")
-        << standard << int(F::AboveRange) << 24.9 << true;
+        << groupTarget(G::Standard, F::AboveRange) << 24.9 << true;
     QTest::newRow("5,0 % very high is not below 5 %")
-        << standard << int(F::VeryHigh) << 5.0 << false;
-    QTest::newRow("older: 50,1 % in range is enough") << older << int(F::InRange) << 50.1 << true;
-    QTest::newRow("older: 50,0 % is not") << older << int(F::InRange) << 50.0 << false;
+        << groupTarget(G::Standard, F::VeryHigh) << 5.0 << false;
+    QTest::newRow("older: 50,1 % in range is enough")
+        << groupTarget(G::Older, F::InRange) << 50.1 << true;
+    QTest::newRow("older: 50,0 % is not") << groupTarget(G::Older, F::InRange) << 50.0 << false;
     QTest::newRow("older: 0,9 % below 3,9 is below 1 %")
-        << older << int(F::BelowRange) << 0.9 << true;
+        << groupTarget(G::Older, F::BelowRange) << 0.9 << true;
     QTest::newRow("older: 10,0 % very high is not below 10 %")
-        << older << int(F::VeryHigh) << 10.0 << false;
+        << groupTarget(G::Older, F::VeryHigh) << 10.0 << false;
     QTest::newRow("pregnancy: 70,1 % from 3,5 to 7,8 is enough")
-        << pregnancy << int(F::PregnancyInRange) << 70.1 << true;
+        << groupTarget(G::Pregnancy, F::PregnancyInRange) << 70.1 << true;
     QTest::newRow("pregnancy: 4,0 % below 3,5 is not below 4 %")
-        << pregnancy << int(F::PregnancyBelow) << 4.0 << false;
+        << groupTarget(G::Pregnancy, F::PregnancyBelow) << 4.0 << false;
     QTest::newRow("pregnancy: 0,9 % below 3,0 is below 1 %")
-        << pregnancy << int(F::VeryLow) << 0.9 << true;
+        << groupTarget(G::Pregnancy, F::VeryLow) << 0.9 << true;
     QTest::newRow("pregnancy: 24,9 % above 7,8 is below 25 %")
-        << pregnancy << int(F::PregnancyAbove) << 24.9 << true;
+        << groupTarget(G::Pregnancy, F::PregnancyAbove) << 24.9 << true;
 }
 
 void tst_ConsensusMetrics::consensusLimits()
 {
-    QFETCH(int, group);
-    QFETCH(int, figure);
+    QFETCH(MetricTarget, target);
     QFETCH(double, value);
     QFETCH(bool, met);
-    std::optional<MetricTarget> target;
-    for (const RangeRow &row : rangeRows(TargetGroup(group))) {
-        if (int(row.figure) == figure)
-            target = row.target;
-    }
-    QVERIFY(target);
-    QCOMPARE(target->metBy(value), met);
+    QCOMPARE(target.metBy(value), met);
 }
 
 void tst_ConsensusMetrics::shortfallNamesWhatFallsShort_data()

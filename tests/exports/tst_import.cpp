@@ -467,7 +467,9 @@ void tst_Import::yearOfMinutesImports()
                        "Device,Serial Number,Device Timestamp,Record Type,Historic Glucose "
                        "mmol/L,Scan Glucose mmol/L,a,b,c,d,e,f,g,Notes,Strip Glucose mmol/L,k,l,"
                        "m,n\n";
-    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0));
+    // The export's wall-clock times run on without a gap or a repeat, which
+    // only a clock without summer time gives whatever the machine's zone.
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
     constexpr int minutes = 500000;
     for (int i = 0; i < minutes; ++i) {
         const QDateTime t = start.addSecs(i * 60);
@@ -481,9 +483,15 @@ void tst_Import::yearOfMinutesImports()
     QCOMPARE(readings.readings.size(), minutes);
     const SplitDays split = splitIntoDays({readings}, importTimeZone(options), {}, {});
     // The clock skips an hour in spring: those 60 wall-clock minutes are the
-    // same moments as the hour after them.
-    QCOMPARE(split.counts.readings + split.counts.duplicates, minutes);
+    // same moments as the hour after them. Every other minute lands in a day.
     QCOMPARE(split.counts.duplicates, 60);
+    qsizetype inDays = 0;
+    for (const DayReadings &day : split.days) {
+        for (const DayCurve &curve : day.curves)
+            inDays += curve.size();
+    }
+    QCOMPARE(inDays, minutes - 60);
+    QCOMPARE(split.counts.readings, inDays);
     QCOMPARE(split.days.size(), 348);
 }
 
