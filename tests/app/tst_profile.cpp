@@ -42,13 +42,7 @@ int inkIn(const QImage &image, const QRect &rect)
     return ink;
 }
 
-QStringList captions(const QList<QAction *> &actions)
-{
-    QStringList texts;
-    for (const QAction *a : actions)
-        texts << a->text();
-    return texts;
-}
+using drive::captions;
 
 } // namespace
 

@@ -27,13 +27,7 @@ namespace {
 constexpr QRgb red = 0xFFFF0000;
 constexpr QRgb band = 0xFF99FFFF;
 
-QStringList captions(const QList<QAction *> &actions)
-{
-    QStringList texts;
-    for (const QAction *a : actions)
-        texts << a->text();
-    return texts;
-}
+using drive::captions;
 
 } // namespace
 
