@@ -73,6 +73,7 @@ bool FileDialog::Execute()
     if (!accepted || chosen.isEmpty())
         return false;
     FileName = chosen.first();
+    FileNames = chosen;
     return true;
 }
 

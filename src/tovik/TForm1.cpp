@@ -160,6 +160,8 @@ void TForm1::createMenu()
     GetBild1 = Arkiv1->addAction(QStringLiteral("Hämta bild"));
     SaveBild1 = Arkiv1->addAction(QStringLiteral("Spara bild"));
     Import1 = Arkiv1->addAction(QStringLiteral("Importera mätdata…"));
+    Profile1 = Arkiv1->addAction(QStringLiteral("Glukosprofil…"));
+    SaveReport1 = Arkiv1->addAction(QStringLiteral("Spara rapport…"));
     Bruks1 = Menu1->addAction(QStringLiteral("Bruksanvisning"));
     Infoga1 = Menu1->addMenu(QStringLiteral("Infoga"));
     Text1 = Infoga1->addAction(QStringLiteral("Text"));
@@ -180,6 +182,7 @@ void TForm1::createDialogs()
     for (FileDialog *d : {OpenPictureDialog1, SavePictureDialog1, OpenPictureDialog2})
         d->setNameFilters(pictureDialogFilters());
     createImportDialogs();
+    createProfileDialogs();
 }
 
 void TForm1::createImportDialogs()
@@ -194,6 +197,17 @@ void TForm1::createImportDialogs()
     ImportFolderDialog1->setOption(QFileDialog::ShowDirsOnly);
 }
 
+void TForm1::createProfileDialogs()
+{
+    ProfileDialog1 = new FileDialog(this, QStringLiteral("Glukosprofil"), QFileDialog::AcceptOpen);
+    ProfileDialog1->setFileMode(QFileDialog::ExistingFiles);
+    ProfileDialog1->setNameFilters(
+        {QStringLiteral("Dagtabeller (*.tab)"), QStringLiteral("Alla filer (*)")});
+    ReportDialog1 = new FileDialog(this, QStringLiteral("Spara rapport"), QFileDialog::AcceptSave);
+    ReportDialog1->setDefaultSuffix(QStringLiteral("pdf"));
+    ReportDialog1->setNameFilters({QStringLiteral("PDF (*.pdf)")});
+}
+
 void TForm1::bindEvents()
 {
     const auto bind = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
@@ -205,6 +219,8 @@ void TForm1::bindEvents()
     bind(GetBild1, &QAction::triggered, &TForm1::GetBild1Click);
     bind(SaveBild1, &QAction::triggered, &TForm1::SaveBild1Click);
     bind(Import1, &QAction::triggered, &TForm1::Import1Click);
+    bind(Profile1, &QAction::triggered, &TForm1::Profile1Click);
+    bind(SaveReport1, &QAction::triggered, &TForm1::SaveReport1Click);
     bind(Bruks1, &QAction::triggered, &TForm1::Bruks1Click);
     bind(Text1, &QAction::triggered, &TForm1::Text1Click);
     bind(Pen1, &QAction::triggered, &TForm1::Pen1Click);
@@ -405,6 +421,39 @@ void TForm1::Import1Click()
     btovik.INFILNAMN = dayTablePath(folder, days.last());
     OpenDialog1->FileName = btovik.INFILNAMN;
     GETTAB(btovik, picture);
+}
+
+// The glucose profile of several tables, drawn on a fresh built-in chart that
+// can then be saved, stamped and drawn over; its report. Their errors are the
+// profile's own, said in Swedish, and leave the picture as it was.
+
+void TForm1::Profile1Click()
+{
+    if (!ProfileDialog1->Execute())
+        return;
+    try {
+        profile.make(ProfileDialog1->FileNames);
+    } catch (const std::exception &error) {
+        showProfileMessage(this, profileErrorText(error));
+        return;
+    }
+    picture.setBitmap(profile.chart());
+}
+
+void TForm1::SaveReport1Click()
+{
+    if (!profile.isDrawn()) {
+        showProfileMessage(this, noProfileYetText());
+        return;
+    }
+    if (!ReportDialog1->Execute())
+        return;
+    try {
+        writeFileAtomically(ReportDialog1->FileName, profile.report(QDate::currentDate()),
+                            Durability::Synced);
+    } catch (const std::exception &error) {
+        showProfileMessage(this, reportErrorText(error));
+    }
 }
 
 // Insert modes: a mode is nothing but which boxes are shown.

@@ -2,6 +2,7 @@
 
 #include "Btovik.h"
 #include "ChartPicture.h"
+#include "ProfileCommands.h"
 #include "Stamps.h"
 
 #include <QMainWindow>
@@ -53,14 +54,19 @@ public:
     QAction *Import1;
     FileDialog *ImportDialog1;            // the export to import
     FileDialog *ImportFolderDialog1;      // the folder its day tables go into
+    QAction *Profile1;                    // "Glukosprofil…"
+    QAction *SaveReport1;                 // "Spara rapport…"
+    FileDialog *ProfileDialog1;           // the tables of the profile, several at once
+    FileDialog *ReportDialog1;            // the PDF report to write
     QAction *Print1;                      // "Skriv ut…"
     QAction *NewChart1;                   // "Nytt diagram"
     QAction *PrevDay1;                    // "Föregående dag", Alt+Vänster
     QAction *NextDay1;                    // "Nästa dag", Alt+Höger
     QPrintDialog *PrintDialog1 = nullptr; // made when first shown; keeps the printer chosen
 
-    Btovik btovik;        // the variables the handlers share
-    ChartPicture picture; // what Image1 shows and everything draws on
+    Btovik btovik;         // the variables the handlers share
+    ChartPicture picture;  // what Image1 shows and everything draws on
+    WindowProfile profile; // the glucose profile drawn last, for its report
 
     void Bruks1Click();
     void ButtonBild2Click();
@@ -85,7 +91,9 @@ public:
     void MemoBruksDblClick();
     void New1Click();
     void Pen1Click();
+    void Profile1Click();
     void SaveBild1Click();
+    void SaveReport1Click();
     void Text1Click();
     void Print1Click();
     void NewChart1Click();
@@ -110,6 +118,7 @@ private:
     void createMenu();
     void createDialogs();
     void createImportDialogs();
+    void createProfileDialogs();
     void bindEvents();
     // Runs a handler; an error that escapes it goes to the error box.
     template <typename Handler> void guarded(Handler &&handler);
