@@ -17,7 +17,9 @@ QByteArray ByteStream::read()
     QByteArray piece(pieceSize, Qt::Uninitialized);
     const qint64 n = device_.read(piece.data(), pieceSize);
     if (n < 0)
-        throw ImportError(QStringLiteral("cannot be read: %1").arg(device_.errorString()));
+        throw ImportError(
+            Wording{QStringLiteral("cannot be read: %1"), QStringLiteral("kan inte läsas: %1")}.arg(
+                device_.errorString()));
     piece.truncate(n);
     return piece;
 }

@@ -81,9 +81,10 @@ void CsvRows::feedLine(QByteArrayView bytes)
     const size_t n = static_cast<size_t>(bytes.size());
     if (csv_parse(&parser_->csv, bytes.data(), n, Parser::cellDone, Parser::rowDone,
                   parser_.get()) != n)
-        throw ImportError(
-            QStringLiteral("a cell longer than %1 bytes").arg(qulonglong(maxCellSize)),
-            parser_->line);
+        throw ImportError(Wording{QStringLiteral("a cell longer than %1 bytes"),
+                                  QStringLiteral("en cell längre än %1 byte")}
+                              .arg(qint64(maxCellSize)),
+                          parser_->line);
     handOut();
 }
 

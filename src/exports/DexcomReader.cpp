@@ -58,7 +58,7 @@ void DexcomReader::reading(const CsvRow &row)
         out_.readings.append(
             {time.seconds, valueOfCell(row.cells[valueColumn], unit_, row.line), time.utc});
     } catch (const ImportError &e) {
-        throw ImportError(e.message(), row.line);
+        throw e.atLine(row.line);
     }
 }
 

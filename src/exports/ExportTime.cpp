@@ -121,9 +121,9 @@ void requireYearInRange(QDate date, QByteArrayView text)
 {
     if (isYearInRange(date))
         return;
-    const QByteArrayView t = trimmedBlanks(text);
-    throw ImportError(QStringLiteral("\"%1\" lies outside the years %2 to %3")
-                          .arg(QString::fromUtf8(t.first(std::min<qsizetype>(t.size(), 40))))
+    throw ImportError(Wording{QStringLiteral("%1 lies outside the years %2 to %3"),
+                              QStringLiteral("%1 ligger utanför åren %2 till %3")}
+                          .arg(quoted(trimmedBlanks(text)))
                           .arg(firstYear)
                           .arg(lastYear));
 }
@@ -150,12 +150,15 @@ IsoTime isoTimeFromText(QByteArrayView text)
 {
     IsoTime time;
     const Parsed parsed = parseIso(text, time);
-    const QByteArrayView t = trimmedBlanks(text);
-    const QString shown = QString::fromUtf8(t.first(std::min<qsizetype>(t.size(), 40)));
+    const QString shown = quoted(trimmedBlanks(text));
     if (parsed == Parsed::NoSuchDate)
-        throw ImportError(QStringLiteral("\"%1\" is a date that does not exist").arg(shown));
+        throw ImportError(Wording{QStringLiteral("%1 is a date that does not exist"),
+                                  QStringLiteral("%1 är ett datum som inte finns")}
+                              .arg(shown));
     if (parsed == Parsed::NotATime)
-        throw ImportError(QStringLiteral("\"%1\" is not a date and time").arg(shown));
+        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
+                                  QStringLiteral("%1 är inte ett datum och en tid")}
+                              .arg(shown));
     if (parsed == Parsed::OutOfRange)
         requireYearInRange(QDate(), text);
     return time;

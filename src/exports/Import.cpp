@@ -46,8 +46,10 @@ QTimeZone importTimeZone(const ImportOptions &options)
         return QTimeZone::systemTimeZone();
     const QTimeZone zone(options.timeZone);
     if (!zone.isValid())
-        throw ImportError(QStringLiteral("%1 is no time zone this system knows (such as "
-                                         "Europe/Stockholm)")
+        throw ImportError(Wording{QStringLiteral("%1 is no time zone this system knows (such as "
+                                                 "Europe/Stockholm)"),
+                                  QStringLiteral("%1 är ingen tidszon som systemet känner (som "
+                                                 "Europe/Stockholm)")}
                               .arg(QString::fromUtf8(options.timeZone)));
     return zone;
 }
@@ -56,15 +58,17 @@ ExportReadings readExport(QIODevice &device, const ImportOptions &options)
 {
     ByteStream stream(device);
     if (stream.head().isEmpty())
-        throw ImportError(QStringLiteral("the file is empty"));
+        throw ImportError({QStringLiteral("the file is empty"), QStringLiteral("filen är tom")});
     const auto found = detectExport(stream.head(), stream.headIsWhole());
     if (!found)
-        throw ImportError(QStringLiteral("not an export that tovik knows; it reads %1")
+        throw ImportError(Wording{QStringLiteral("not an export that tovik knows; it reads %1"),
+                                  QStringLiteral("inte en export som tovik känner; tovik läser %1")}
                               .arg(knownExportFormats()));
     ExportReadings readings = readFormat(stream, *found, options);
     if (readings.readings.isEmpty())
-        throw ImportError(
-            QStringLiteral("no readings in this %1 export").arg(exportFormatName(found->format)));
+        throw ImportError(Wording{QStringLiteral("no readings in this %1 export"),
+                                  QStringLiteral("inga avläsningar i denna export (%1)")}
+                              .arg(exportFormatName(found->format)));
     return readings;
 }
 
@@ -73,7 +77,9 @@ ExportReadings readExportFile(const QString &fileName, const ImportOptions &opti
     QFile file(fileName);
     try {
         if (!file.open(QIODevice::ReadOnly))
-            throw ImportError(QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+            throw ImportError(Wording{QStringLiteral("cannot be opened: %1"),
+                                      QStringLiteral("kan inte öppnas: %1")}
+                                  .arg(file.errorString()));
         return readExport(file, options);
     } catch (const DateOrderUndecided &e) {
         rethrowIn(e, fileName);

@@ -27,10 +27,11 @@ std::optional<qsizetype> valueColumn(QByteArrayView type)
     return std::nullopt;
 }
 
-QString orderText(DateOrder order)
+Wording orderText(DateOrder order)
 {
-    return order == DateOrder::DayMonth ? QStringLiteral("day-month-year")
-                                        : QStringLiteral("month-day-year");
+    return order == DateOrder::DayMonth
+               ? Wording{QStringLiteral("day-month-year"), QStringLiteral("dag-månad-år")}
+               : Wording{QStringLiteral("month-day-year"), QStringLiteral("månad-dag-år")};
 }
 
 QString optionText(DateOrder order)
@@ -101,7 +102,10 @@ void LibreViewReader::dataRow(const CsvRow &row)
     const auto date = numericDateFromText(stamp.left(blank));
     const auto secondOfDay = blank < 0 ? std::nullopt : secondOfDayFromText(stamp.mid(blank + 1));
     if (!date || !secondOfDay)
-        throw ImportError(QStringLiteral("%1 is not a date and time").arg(quoted(stamp)), row.line);
+        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
+                                  QStringLiteral("%1 är inte ett datum och en tid")}
+                              .arg(quoted(stamp)),
+                          row.line);
     const WaitingRow reading{row.line, *date, *secondOfDay,
                              valueOfCell(row.cells[*column], unit_, row.line)};
     if (date->settlesDayMonth())
@@ -119,14 +123,17 @@ void LibreViewReader::settle(DateOrder order, qint64 line)
     if (settled_ == order)
         return;
     if (settled_ != DateOrder::Undecided)
-        throw ImportError(QStringLiteral("this date is %1, but the one on line %2 is %3")
+        throw ImportError(Wording{QStringLiteral("this date is %1, but the one on line %2 is %3"),
+                                  QStringLiteral("datumet är %1, men det på rad %2 är %3")}
                               .arg(orderText(order))
                               .arg(settledLine_)
                               .arg(orderText(settled_)),
                           line);
     if (given_ != DateOrder::Undecided && given_ != order)
-        throw ImportError(QStringLiteral("this date is %1, not --date-order %2")
-                              .arg(orderText(order), optionText(given_)),
+        throw ImportError(Wording{QStringLiteral("this date is %1, not --date-order %2"),
+                                  QStringLiteral("datumet är %1, inte %2 som valts")}
+                              .arg(orderText(order))
+                              .arg(Wording{optionText(given_), orderText(given_).swedish}),
                           line);
     settled_ = order;
     settledLine_ = line;
@@ -142,13 +149,16 @@ void LibreViewReader::add(const WaitingRow &row, DateOrder order)
                        : order == DateOrder::DayMonth ? QDate(d.third, d.second, d.first)
                                                       : QDate(d.third, d.first, d.second);
     if (!date.isValid())
-        throw ImportError(QStringLiteral("%1-%2-%3 is a date that does not exist")
-                              .arg(d.first, 2, 10, QLatin1Char('0'))
-                              .arg(d.second, 2, 10, QLatin1Char('0'))
-                              .arg(d.third, 2, 10, QLatin1Char('0')),
+        throw ImportError(Wording{QStringLiteral("%1 is a date that does not exist"),
+                                  QStringLiteral("%1 är ett datum som inte finns")}
+                              .arg(QStringLiteral("%1-%2-%3")
+                                       .arg(d.first, 2, 10, QLatin1Char('0'))
+                                       .arg(d.second, 2, 10, QLatin1Char('0'))
+                                       .arg(d.third, 2, 10, QLatin1Char('0'))),
                           row.line);
     if (!isYearInRange(date))
-        throw ImportError(QStringLiteral("%1 lies outside the years %2 to %3")
+        throw ImportError(Wording{QStringLiteral("%1 lies outside the years %2 to %3"),
+                                  QStringLiteral("%1 ligger utanför åren %2 till %3")}
                               .arg(date.toString(Qt::ISODate))
                               .arg(firstYear)
                               .arg(lastYear),
@@ -160,8 +170,9 @@ ExportReadings LibreViewReader::finish()
 {
     if (!waiting_.isEmpty())
         throw DateOrderUndecided(
-            QStringLiteral("no date tells whether the dates are day-month-year or "
-                           "month-day-year; give --date-order dmy or --date-order mdy"));
+            {QStringLiteral("no date tells whether the dates are day-month-year or "
+                            "month-day-year; give --date-order dmy or --date-order mdy"),
+             QStringLiteral("inget datum visar om datumen är dag-månad-år eller månad-dag-år")});
     return std::move(out_);
 }
 

@@ -47,13 +47,14 @@ ExportReading timeOfEntry(const QJsonObject &entry, qint64 line)
         return {secondsOfMilliseconds(date.toDouble()), {}, true};
     const QJsonValue dateString = entry.value(QLatin1String("dateString"));
     if (!dateString.isString())
-        throw ImportError(QStringLiteral("an entry without a time"), line);
+        throw ImportError(
+            {QStringLiteral("an entry without a time"), QStringLiteral("en post utan tid")}, line);
     try {
         const IsoTime time = isoTimeFromText(dateString.toString().toUtf8());
         // Without an offset the service's clock is UTC.
         return {time.seconds, {}, true};
     } catch (const ImportError &e) {
-        throw ImportError(e.message(), line);
+        throw e.atLine(line);
     }
 }
 
@@ -93,7 +94,7 @@ void takeRow(const CsvRow &row, qsizetype columns, ExportReadings &out)
         try {
             seconds = isoTimeFromText(row.cells[0]).seconds;
         } catch (const ImportError &e) {
-            throw ImportError(e.message(), row.line);
+            throw e.atLine(row.line);
         }
     }
     out.readings.append({seconds, *value, true});

@@ -1,21 +1,19 @@
 #include "ReaderSupport.h"
 
-QString quoted(QByteArrayView text)
-{
-    constexpr qsizetype shown = 40;
-    const QString cut = QString::fromUtf8(text.first(std::min(text.size(), shown)));
-    return QStringLiteral("\"%1%2\"")
-        .arg(cut, text.size() > shown ? QStringLiteral("…") : QString());
-}
-
 void requireCells(const CsvRow &row, qsizetype count)
 {
     const qsizetype n = row.tooManyCells ? CsvRows::maxCells : row.cells.size();
     if (n < count)
-        throw ImportError(
-            QStringLiteral("the row is cut short: %1 of %2 columns").arg(n).arg(count), row.line);
+        throw ImportError(Wording{QStringLiteral("the row is cut short: %1 of %2 columns"),
+                                  QStringLiteral("raden är avkortad: %1 av %2 kolumner")}
+                              .arg(n)
+                              .arg(count),
+                          row.line);
     if (n > count)
-        throw ImportError(QStringLiteral("the row has %1 columns, the header %2").arg(n).arg(count),
+        throw ImportError(Wording{QStringLiteral("the row has %1 columns, the header %2"),
+                                  QStringLiteral("raden har %1 kolumner, rubrikraden %2")}
+                              .arg(n)
+                              .arg(count),
                           row.line);
 }
 
@@ -23,8 +21,10 @@ GlucoseValue valueOfCell(QByteArrayView cell, GlucoseUnit unit, qint64 line)
 {
     if (const auto value = glucoseFromCell(cell, unit))
         return *value;
-    throw ImportError(
-        QStringLiteral("%1 is not a reading: a number was expected").arg(quoted(cell)), line);
+    throw ImportError(Wording{QStringLiteral("%1 is not a reading: a number was expected"),
+                              QStringLiteral("%1 är inget mätvärde: ett tal väntades")}
+                          .arg(quoted(cell)),
+                      line);
 }
 
 std::optional<GlucoseValue> sensorValue(QByteArrayView text, qint64 line)

@@ -8,10 +8,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-// A cell's text as a message quotes it: cut short, so a huge cell cannot
-// flood the message.
-QString quoted(QByteArrayView text);
-
 // Every reader needs the rows of its table to be whole: a row cut short (the
 // last one of a file that was not copied to its end) or one with a stray
 // delimiter would put values in the wrong columns.

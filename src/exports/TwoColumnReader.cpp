@@ -21,7 +21,7 @@ ExportReadings readTwoColumn(ByteStream &stream, const DetectedExport &found)
             out.readings.append(
                 {time.seconds, valueOfCell(row.cells[1], *unit, row.line), time.utc});
         } catch (const ImportError &e) {
-            throw ImportError(e.message(), row.line);
+            throw e.atLine(row.line);
         }
     });
     return out;

@@ -16,17 +16,20 @@ qint64 rowSeconds(const CsvRow &row)
     const auto d = numericDateFromText(row.cells[0]);
     const auto secondOfDay = secondOfDayFromText(row.cells[1]);
     if (!d || d->yearFirst || !secondOfDay)
-        throw ImportError(QStringLiteral("%1 %2 is not a date and time")
-                              .arg(quoted(row.cells[0]), quoted(row.cells[1])),
+        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
+                                  QStringLiteral("%1 är inte ett datum och en tid")}
+                              .arg(quoted(row.cells[0]) + QLatin1Char(' ') + quoted(row.cells[1])),
                           row.line);
     const QDate date(d->third, d->second, d->first);
     if (!date.isValid())
-        throw ImportError(
-            QStringLiteral("%1 is a date that does not exist").arg(quoted(row.cells[0])), row.line);
+        throw ImportError(Wording{QStringLiteral("%1 is a date that does not exist"),
+                                  QStringLiteral("%1 är ett datum som inte finns")}
+                              .arg(quoted(row.cells[0])),
+                          row.line);
     try {
         requireYearInRange(date, row.cells[0]);
     } catch (const ImportError &e) {
-        throw ImportError(e.message(), row.line);
+        throw e.atLine(row.line);
     }
     return secondsSinceEpoch(date, *secondOfDay);
 }

@@ -100,6 +100,8 @@ private slots:
     void summaryCountsWhatWasFound();
     void noiseIsNoExport();
     void aHugeLineIsRefusedWithItsLine();
+    void aMessageShowsTheCellAsItIs_data();
+    void aMessageShowsTheCellAsItIs();
     void wallClockBecomesUtc_data();
     void wallClockBecomesUtc();
     void aFailedWriteTakesBackTheNewTables();
@@ -406,6 +408,29 @@ void tst_Import::aHugeLineIsRefusedWithItsLine()
     QVERIFY(error);
     QCOMPARE(error->message(), QStringLiteral("a cell longer than 1048576 bytes"));
     QCOMPARE(error->line(), 3);
+}
+
+void tst_Import::aMessageShowsTheCellAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("a NUL byte in a value does not end the message")
+        << QByteArray("Time,mmol/L\n2024-03-01T08:00,5\0 1\n", 36) << "\"5\\0 1\"";
+    QTest::newRow("a tab in a quoted value is written out")
+        << QByteArray("Time,mmol/L\n2024-03-01T08:00,\"5\t1\"\n") << "\"5\\t1\"";
+}
+
+void tst_Import::aMessageShowsTheCellAsItIs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, cell);
+    const std::optional<ImportError> error = errorOfBytes(bytes);
+    QVERIFY(error);
+    // what() is what the programs print: a C string, which a NUL would end.
+    QCOMPARE(QString::fromUtf8(error->what()),
+             QStringLiteral("line 2: %1 is not a reading: a number was expected").arg(cell));
+    QCOMPARE(error->swedishText(),
+             QStringLiteral("rad 2: %1 är inget mätvärde: ett tal väntades").arg(cell));
 }
 
 void tst_Import::yearOfMinutesImports()
