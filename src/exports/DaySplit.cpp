@@ -139,7 +139,7 @@ void DayBuilder::take(const PlacedReading &r)
 
 SplitDays DayBuilder::finish()
 {
-    SplitDays split{days_.values(), counts_};
+    SplitDays split{days_.values(), counts_, {}};
     split.counts.days = split.days.size();
     return split;
 }
@@ -159,5 +159,8 @@ SplitDays splitIntoDays(const QList<ExportReadings> &exports, const QTimeZone &z
     DayBuilder builder(std::move(typical), name, identity);
     for (const PlacedReading &r : std::as_const(all))
         builder.take(r);
-    return builder.finish();
+    SplitDays split = builder.finish();
+    for (const ExportReadings &e : exports)
+        split.counts.sensorErrorCodes += e.notes.sensorErrorCodes;
+    return split;
 }

@@ -11,13 +11,15 @@ struct ImportCounts {
     qsizetype readings = 0;
     qsizetype low = 0;
     qsizetype high = 0;
-    qsizetype duplicates = 0; // dropped: a second reading in a minute that had one
-    qsizetype gaps = 0;       // pauses long enough to start a new curve
+    qsizetype duplicates = 0;       // dropped: a second reading in a minute that had one
+    qsizetype gaps = 0;             // pauses long enough to start a new curve
+    qsizetype sensorErrorCodes = 0; // entries that held a sensor's code, not a reading
 };
 
 struct SplitDays {
     QList<DayReadings> days; // in date order
     ImportCounts counts;
+    QStringList notes; // what the summary tells of the exports, one line each
 };
 
 // Merges the readings of several exports and splits them into tovik's days,

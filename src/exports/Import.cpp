@@ -5,6 +5,7 @@
 #include "ExportFormat.h"
 #include "ExportReaders.h"
 #include "ImportError.h"
+#include "ImportReport.h"
 
 #include <QFile>
 
@@ -93,12 +94,16 @@ SplitDays importExports(const QStringList &fileNames, const ImportOptions &optio
     const QTimeZone zone = importTimeZone(options);
     QList<ExportReadings> exports;
     QString name = oneLine(options.name);
+    QStringList notes;
     for (const QString &fileName : fileNames) {
         exports.append(readExportFile(fileName, options));
+        notes << exportNoteLines(fileName, exports.last().notes);
         if (name.isEmpty())
             name = oneLine(exports.last().name);
     }
-    return splitIntoDays(exports, zone, name, oneLine(options.identity));
+    SplitDays split = splitIntoDays(exports, zone, name, oneLine(options.identity));
+    split.notes = notes;
+    return split;
 }
 
 QList<DayReadings> readExportDays(const QStringList &fileNames, const ImportOptions &options)

@@ -69,8 +69,10 @@ void takeNightscoutEntry(const QJsonObject &entry, qint64 line, ExportReadings &
         numberText(entry.value(meter ? QLatin1String("mbg") : QLatin1String("sgv")));
     const std::optional<GlucoseValue> value =
         meter ? valueOfCell(text, GlucoseUnit::MgPerDecilitre, line) : sensorValue(text, line);
-    if (!value)
+    if (!value) {
+        ++out.notes.sensorErrorCodes;
         return;
+    }
     ExportReading reading = timeOfEntry(entry, line);
     reading.value = *value;
     out.readings.append(reading);
@@ -82,8 +84,10 @@ void takeRow(const CsvRow &row, qsizetype columns, ExportReadings &out)
     if (isBlankCell(row.cells[2]))
         return;
     const std::optional<GlucoseValue> value = sensorValue(row.cells[2], row.line);
-    if (!value)
+    if (!value) {
+        ++out.notes.sensorErrorCodes;
         return;
+    }
     bool isNumber = false;
     const qint64 ms = row.cells[1].trimmed().toLongLong(&isNumber);
     isNumber = isNumber && isMillisecondsInRange(double(ms));

@@ -19,12 +19,21 @@ void requireCells(const CsvRow &row, qsizetype count)
 
 GlucoseValue valueOfCell(QByteArrayView cell, GlucoseUnit unit, qint64 line)
 {
-    if (const auto value = glucoseFromCell(cell, unit))
-        return *value;
-    throw ImportError(Wording{QStringLiteral("%1 is not a reading: a number was expected"),
-                              QStringLiteral("%1 är inget mätvärde: ett tal väntades")}
-                          .arg(quoted(cell)),
-                      line);
+    const auto value = glucoseFromCell(cell, unit);
+    if (!value)
+        throw ImportError(Wording{QStringLiteral("%1 is not a reading: a number was expected"),
+                                  QStringLiteral("%1 är inget mätvärde: ett tal väntades")}
+                              .arg(quoted(cell)),
+                          line);
+    if (value->tenths > largestReadingTenths)
+        throw ImportError(
+            Wording{QStringLiteral("%1 lies above 33,3 mmol/L (600 mg/dL), more than any sensor or "
+                                   "meter reads"),
+                    QStringLiteral("%1 ligger över 33,3 mmol/L (600 mg/dL), mer än någon sensor "
+                                   "eller mätare visar")}
+                .arg(quoted(cell)),
+            line);
+    return *value;
 }
 
 std::optional<GlucoseValue> sensorValue(QByteArrayView text, qint64 line)

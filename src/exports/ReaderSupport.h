@@ -13,8 +13,8 @@
 // delimiter would put values in the wrong columns.
 void requireCells(const CsvRow &row, qsizetype count);
 
-// The value of a cell (a number, or Low or High); throws ImportError naming
-// the text when it is none.
+// The value of a cell (a number, or a word for Low or High); throws
+// ImportError naming the text when it is none, or a number above any reading.
 GlucoseValue valueOfCell(QByteArrayView cell, GlucoseUnit unit, qint64 line);
 
 // A reading from an export in mg/dL whose sensor writes 39 for a value below

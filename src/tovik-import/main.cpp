@@ -46,6 +46,8 @@ int runImport(const ImportCommand &c)
         });
         for (const DayReadings &day : split.days)
             print(stderr, dayReportLine(day) + QLatin1Char('\n'));
+        for (const QString &note : split.notes)
+            print(stderr, note + QLatin1Char('\n'));
         print(stderr, summaryReportLine(split.counts) + QLatin1Char('\n'));
         return 0;
     } catch (const ImportError &e) {

@@ -161,17 +161,23 @@ void tst_Import::valuesBecomeTenthsOfMmol_data()
     };
     row("95 mg/dL is 5,27 and rounds to 5,3", "95", true, 53);
     row("180 mg/dL is 9,99 and rounds to 10,0", "180", true, 100);
-    row("400 mg/dL is 22,2 and still in range", "400", true, 222);
-    row("401 mg/dL is above the sensor's range", "401", true, 222, RangeMark::High);
+    row("400 mg/dL is 22,2", "400", true, 222);
+    row("a number above 400 mg/dL stays a number", "401", true, 223);
+    row("600 mg/dL is the largest reading, 33,3", "600", true, 333);
     row("a decimal comma", "5,3", false, 53);
     row("5,55 mmol/L rounds half away from zero", "5.55", false, 56);
     row("5,54999 rounds down", "5.54999", false, 55);
     row("a conversion's long decimals", "5.550747991045533", false, 56);
     row("blanks around the number", " 6.0 ", false, 60);
+    row("a sensor's real 25 mmol/L stays 25,0", "25.0", false, 250);
     row("the word Low", "Low", true, 22, RangeMark::Low);
     row("the word HIGH in capitals", "HIGH", false, 222, RangeMark::High);
-    row("25 mmol/L is above the range", "25.0", false, 222, RangeMark::High);
-    row("a number too long for any reading", "99999999999999999999", true, 222, RangeMark::High);
+    row("a meter's LO", "LO", true, 22, RangeMark::Low);
+    row("a meter's HI with blanks", " HI ", true, 222, RangeMark::High);
+    row("the Swedish Låg", "Låg", false, 22, RangeMark::Low);
+    row("the Danish HØJ in capitals", "HØJ", false, 222, RangeMark::High);
+    row("the German Niedrig", "Niedrig", true, 22, RangeMark::Low);
+    row("the French Élevé", "Élevé", true, 222, RangeMark::High);
 }
 
 void tst_Import::valuesBecomeTenthsOfMmol()
@@ -203,19 +209,20 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "libreview-clinic-us.csv"
         << "[2024-03-12.tab]\nNamn: \nDatum: 2024-03-12\n23.45   6,1\n00.00   5,6\n00.15   5,3\n"
            "[2024-03-13.tab]\nNamn: \nDatum: 2024-03-13\n12.30   10,0\n";
-    QTest::newRow("Clarity: the name from its rows, Low and High, other events skipped")
+    QTest::newRow("Clarity: the name from its rows, Low and High, 401 a number, other events "
+                  "skipped")
         << "dexcom-clarity.csv"
         << "[2024-03-01.tab]\nNamn: Erik Exempel\nDatum: 2024-03-01\n07.30   5,3\n07.35   2,2\n"
-           "07.40   22,2\n07.45   22,2\n07.50   10,0\n";
+           "07.40   22,2\n07.45   22,3\n07.50   10,0\n";
     QTest::newRow("Clarity with tabs: mmol/L with decimal commas, a blank for the T")
         << "dexcom-clarity-tab.txt"
         << "[2024-03-01.tab]\nNamn: Frida Exempel\nDatum: 2024-03-01\n22.00   6,3\n22.05   6,5\n"
            "Tabell 2\n02.10   4,4\n";
     QTest::newRow("Nightscout: UTC shown in Stockholm, 39 is Low, 10 is an error code, "
-                  "a meter's reading, a calibration skipped")
+                  "a meter's reading, a calibration skipped, 450 a number")
         << "nightscout-entries.json"
         << "[2024-03-01.tab]\nNamn: \nDatum: 2024-03-01\n07.30   5,3\n07.35   2,2\n07.37   5,5\n"
-           "07.45   22,2\n";
+           "07.45   25,0\n";
     QTest::newRow("Nightscout in autumn: the hour shown twice is a second curve")
         << "nightscout-autumn.json"
         << "[2024-10-26.tab]\nNamn: \nDatum: 2024-10-26\n02.00   5,6\n02.15   5,8\n02.30   6,0\n"
@@ -279,6 +286,10 @@ void tst_Import::badInputSaysWhy_data()
     QTest::newRow("a last row cut short")
         << "libreview-truncated.csv"
         << "libreview-truncated.csv:4: the row is cut short: 5 of 19 columns";
+    QTest::newRow("a number above any sensor's or meter's reading")
+        << "above-any-reading.csv"
+        << "above-any-reading.csv:3: \"601\" lies above 33,3 mmol/L (600 mg/dL), more than any "
+           "sensor or meter reads";
     QTest::newRow("a value that is not a number")
         << "not-a-number.csv"
         << "not-a-number.csv:3: \"five\" is not a reading: a number was expected";
@@ -383,7 +394,12 @@ void tst_Import::summaryCountsWhatWasFound()
     QCOMPARE(dayReportLine(split.days.last()), QStringLiteral("2024-03-02.tab  1 avläsning"));
     QCOMPARE(
         summaryReportLine(split.counts),
-        QStringLiteral("2 dagar, 11 avläsningar, 1 Low, 2 High, 1 dubblett borttagen, 1 glapp"));
+        QStringLiteral("2 dagar, 11 avläsningar, 1 Low, 1 High, 1 dubblett borttagen, 1 glapp"));
+    const SplitDays nightscout =
+        importExports({fixture(QStringLiteral("nightscout-entries.tsv"))}, stockholm());
+    QCOMPARE(summaryReportLine(nightscout.counts),
+             QStringLiteral("1 dag, 4 avläsningar, 1 Low, 0 High, 0 dubbletter borttagna, 0 glapp, "
+                            "1 felkod under 39 utelämnad"));
 }
 
 void tst_Import::noiseIsNoExport()
@@ -440,12 +456,14 @@ void tst_Import::yearOfMinutesImports()
                        "Device,Serial Number,Device Timestamp,Record Type,Historic Glucose "
                        "mmol/L,Scan Glucose mmol/L,a,b,c,d,e,f,g,Notes,Strip Glucose mmol/L,k,l,"
                        "m,n\n";
-    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0));
+    // The wall clock's texts are made on UTC's clock, which never skips an hour, so that
+    // they read the same in any time zone.
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc());
     constexpr int minutes = 500000;
     for (int i = 0; i < minutes; ++i) {
         const QDateTime t = start.addSecs(i * 60);
         bytes += "FreeStyle,X," + t.toString(QStringLiteral("yyyy-MM-dd HH:mm")).toLatin1() +
-                 ",0," + QByteArray::number(40 + i % 100) + ",,,,,,,,,,,,,,\n";
+                 ",0," + QByteArray::number((40 + i % 100) / 10.0, 'f', 1) + ",,,,,,,,,,,,,,\n";
     }
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);

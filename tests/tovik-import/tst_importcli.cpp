@@ -57,7 +57,7 @@ void tst_ImportCli::writesOneTablePerDayAndSaysSo()
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QStringLiteral("2024-03-01.tab  10 avläsningar\n"
                                      "2024-03-02.tab  1 avläsning\n"
-                                     "2 dagar, 11 avläsningar, 1 Low, 2 High, 1 dubblett "
+                                     "2 dagar, 11 avläsningar, 1 Low, 1 High, 1 dubblett "
                                      "borttagen, 1 glapp\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
              QStringList({"2024-03-01.tab", "2024-03-02.tab"}));
