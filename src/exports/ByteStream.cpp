@@ -7,21 +7,35 @@
 ByteStream::ByteStream(QIODevice &device) : device_(device)
 {
     head_ = read();
-    headIsWhole_ = head_.size() < pieceSize;
-    if (head_.startsWith("\xEF\xBB\xBF"))
-        head_.remove(0, 3);
+    headIsWhole_ = atEnd_;
 }
 
+// The next piece of the file, decoded; an empty one only at the end. The
+// piece is filled up (a pipe may give less at a time), so that a short one
+// is the last.
 QByteArray ByteStream::read()
 {
-    QByteArray piece(pieceSize, Qt::Uninitialized);
-    const qint64 n = device_.read(piece.data(), pieceSize);
-    if (n < 0)
-        throw ImportError(
-            Wording{QStringLiteral("cannot be read: %1"), QStringLiteral("kan inte läsas: %1")}.arg(
-                device_.errorString()));
-    piece.truncate(n);
-    return piece;
+    while (!atEnd_) {
+        QByteArray piece(pieceSize, Qt::Uninitialized);
+        qsizetype size = 0;
+        while (size < pieceSize) {
+            const qint64 n = device_.read(piece.data() + size, pieceSize - size);
+            if (n < 0)
+                throw ImportError(Wording{QStringLiteral("cannot be read: %1"),
+                                          QStringLiteral("kan inte läsas: %1")}
+                                      .arg(device_.errorString()));
+            if (n == 0)
+                break;
+            size += n;
+        }
+        piece.truncate(size);
+        atEnd_ = size < pieceSize;
+        // A piece of UTF-16 may hold half a character only, which decodes to nothing yet.
+        QByteArray text = decoder_.decode(piece, atEnd_);
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
 }
 
 bool ByteStream::next(QByteArray &piece)

@@ -1,5 +1,6 @@
 #include "ExportFormat.h"
 
+#include "ByteStream.h"
 #include "CsvRows.h"
 #include "ExportTime.h"
 #include "GlucoseValue.h"
@@ -159,6 +160,10 @@ bool isKnownExportFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(detectionSize + 3);
-    return detectExport(head, file.atEnd()).has_value();
+    try {
+        const ByteStream stream(file);
+        return detectExport(stream.head(), stream.headIsWhole()).has_value();
+    } catch (const ImportError &) {
+        return false;
+    }
 }

@@ -66,6 +66,7 @@ ExportReadings readExport(QIODevice &device, const ImportOptions &options)
                                   QStringLiteral("inte en export som tovik känner; tovik läser %1")}
                               .arg(knownExportFormats()));
     ExportReadings readings = readFormat(stream, *found, options);
+    readings.notes.windows1252 = stream.encoding() == TextEncoding::Windows1252;
     if (readings.readings.isEmpty())
         throw ImportError(Wording{QStringLiteral("no readings in this %1 export"),
                                   QStringLiteral("inga avläsningar i denna export (%1)")}

@@ -1,3 +1,4 @@
+#include "ByteStream.h"
 #include "DayTableFiles.h"
 #include "DayTableReadBack.h"
 #include "DayTableText.h"
@@ -7,6 +8,7 @@
 #include "Import.h"
 #include "ImportError.h"
 #include "ImportReport.h"
+#include "TextDecoding.h"
 #include "ZoneClock.h"
 
 #include <QBuffer>
@@ -71,12 +73,23 @@ QString failureOfBytes(const QByteArray &bytes)
     return error ? error->message() : QString();
 }
 
-const QStringList goodFixtures = {
-    "libreview-mmol.csv",       "libreview-clinic-us.csv", "libreview-daymonth.csv",
-    "libreview-translated.csv", "dexcom-clarity.csv",      "dexcom-clarity-tab.txt",
-    "nightscout-entries.json",  "nightscout-autumn.json",  "nightscout-entries.tsv",
-    "nightscout-entries.csv",   "tidepool.json",           "xdrip-sidiary.csv",
-    "two-column-gap.csv",       "two-column-utc.csv"};
+const QStringList goodFixtures = {"libreview-mmol.csv",
+                                  "libreview-clinic-us.csv",
+                                  "libreview-daymonth.csv",
+                                  "libreview-translated.csv",
+                                  "dexcom-clarity.csv",
+                                  "dexcom-clarity-tab.txt",
+                                  "nightscout-entries.json",
+                                  "nightscout-autumn.json",
+                                  "nightscout-entries.tsv",
+                                  "nightscout-entries.csv",
+                                  "tidepool.json",
+                                  "xdrip-sidiary.csv",
+                                  "two-column-gap.csv",
+                                  "two-column-utc.csv",
+                                  "libreview-windows1252.csv",
+                                  "dexcom-clarity-utf16le.txt",
+                                  "dexcom-clarity-utf16be.txt"};
 
 } // namespace
 
@@ -99,6 +112,9 @@ private slots:
     void namesAndIdentityFromTheOptions();
     void summaryCountsWhatWasFound();
     void noiseIsNoExport();
+    void textIsDecodedPieceByPiece_data();
+    void textIsDecodedPieceByPiece();
+    void theSummaryNamesAFileReadAsWindows1252();
     void aHugeLineIsRefusedWithItsLine();
     void aMessageShowsTheCellAsItIs_data();
     void aMessageShowsTheCellAsItIs();
@@ -123,6 +139,9 @@ void tst_Import::recognisesTheFormatByContent_data()
     row("Clarity with commas", "dexcom-clarity.csv", ExportFormat::DexcomClarity);
     row("Clarity with tabs and a Swedish header", "dexcom-clarity-tab.txt",
         ExportFormat::DexcomClarity);
+    row("Clarity in UTF-16, little-endian", "dexcom-clarity-utf16le.txt",
+        ExportFormat::DexcomClarity);
+    row("Clarity in UTF-16, big-endian", "dexcom-clarity-utf16be.txt", ExportFormat::DexcomClarity);
     row("Nightscout's JSON", "nightscout-entries.json", ExportFormat::NightscoutJson);
     row("Nightscout's TSV", "nightscout-entries.tsv", ExportFormat::NightscoutText);
     row("Nightscout's CSV", "nightscout-entries.csv", ExportFormat::NightscoutText);
@@ -138,7 +157,8 @@ void tst_Import::recognisesTheFormatByContent()
     QFETCH(int, format);
     QFile f(fixture(file));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const auto found = detectExport(f.readAll(), true);
+    const ByteStream stream(f);
+    const auto found = detectExport(stream.head(), stream.headIsWhole());
     QVERIFY(found);
     QCOMPARE(int(found->format), format);
     QVERIFY(isKnownExportFile(fixture(file)));
@@ -218,6 +238,15 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "dexcom-clarity-tab.txt"
         << "[2024-03-01.tab]\nNamn: Frida Exempel\nDatum: 2024-03-01\n22.00   6,3\n22.05   6,5\n"
            "Tabell 2\n02.10   4,4\n";
+    QTest::newRow("Windows-1252: the name and its letters as they were written")
+        << "libreview-windows1252.csv"
+        << "[2024-03-01.tab]\nNamn: Åsa Öberg\nDatum: 2024-03-01\n08.00   5,5\n08.15   5,9\n";
+    QTest::newRow("UTF-16 by its byte-order mark, little-endian")
+        << "dexcom-clarity-utf16le.txt"
+        << "[2024-03-01.tab]\nNamn: Örjan Ängström\nDatum: 2024-03-01\n12.00   7,1\n12.05   7,4\n";
+    QTest::newRow("UTF-16 by its byte-order mark, big-endian")
+        << "dexcom-clarity-utf16be.txt"
+        << "[2024-03-01.tab]\nNamn: Örjan Ängström\nDatum: 2024-03-01\n12.00   7,1\n12.05   7,4\n";
     QTest::newRow("Nightscout: UTC shown in Stockholm, 39 is Low, 10 is an error code, "
                   "a meter's reading, a calibration skipped, 450 a number")
         << "nightscout-entries.json"
@@ -400,6 +429,59 @@ void tst_Import::summaryCountsWhatWasFound()
     QCOMPARE(summaryReportLine(nightscout.counts),
              QStringLiteral("1 dag, 4 avläsningar, 1 Low, 0 High, 0 dubbletter borttagna, 0 glapp, "
                             "1 felkod under 39 utelämnad"));
+}
+
+void tst_Import::textIsDecodedPieceByPiece_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding");
+    const auto row = [](const char *name, QByteArrayList pieces, const QString &text,
+                        TextEncoding encoding) {
+        QTest::newRow(name) << pieces << text << int(encoding);
+    };
+    row("ASCII is UTF-8", {"Namn,Anna\n", "5,3\n"}, "Namn,Anna\n5,3\n", TextEncoding::Utf8);
+    row("UTF-8's mark is dropped", {"\xEF\xBB\xBFTid,\xC3\x85sa"}, "Tid,Åsa", TextEncoding::Utf8);
+    row("a UTF-8 letter cut in two by the piece's end", {"\xC3", "\x85sa"}, "Åsa",
+        TextEncoding::Utf8);
+    row("a byte no UTF-8 has: Windows-1252",
+        {"\xC5sa \xD6"
+         "berg"},
+        "Åsa Öberg", TextEncoding::Windows1252);
+    row("the first piece beyond ASCII decides for the whole file",
+        {"Tid,Namn\n", "08:00,\xC5sa\n", "\x80 \x96\n"}, "Tid,Namn\n08:00,Åsa\n€ –\n",
+        TextEncoding::Windows1252);
+    row("a file that is UTF-8 stays so when a stray byte follows", {"\xC3\x85sa\n", "\xD6\n"},
+        QString::fromUtf8("Åsa\n\xD6\n"), TextEncoding::Utf8);
+    row("UTF-16, little-endian, a letter cut in two",
+        {QByteArray("\xFF\xFE"
+                    "A\0\xC5",
+                    5),
+         QByteArray("\0\n\0", 3)},
+        "AÅ\n", TextEncoding::Utf16);
+    row("UTF-16, big-endian", {QByteArray("\xFE\xFF\0A\0\xC5", 6)}, "AÅ", TextEncoding::Utf16);
+}
+
+void tst_Import::textIsDecodedPieceByPiece()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    TextDecoder decoder;
+    QByteArray decoded;
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        decoded += decoder.decode(pieces[i], i + 1 == pieces.size());
+    QCOMPARE(QString::fromUtf8(decoded), text);
+    QCOMPARE(int(decoder.encoding()), encoding);
+}
+
+void tst_Import::theSummaryNamesAFileReadAsWindows1252()
+{
+    const QString file = fixture(QStringLiteral("libreview-windows1252.csv"));
+    QCOMPARE(importExports({file}, stockholm()).notes,
+             QStringList{file + QStringLiteral(": inte UTF-8, läst som Windows-1252")});
+    QCOMPARE(importExports({fixture(QStringLiteral("libreview-mmol.csv"))}, stockholm()).notes,
+             QStringList());
 }
 
 void tst_Import::noiseIsNoExport()
