@@ -55,8 +55,9 @@ void DexcomReader::reading(const CsvRow &row)
         return;
     try {
         const IsoTime time = isoTimeFromText(row.cells[timeColumn]);
-        out_.readings.append(
-            {time.seconds, valueOfCell(row.cells[valueColumn], unit_, row.line), time.utc});
+        addReading(out_,
+                   {time.seconds, valueOfCell(row.cells[valueColumn], unit_, row.line), time.utc},
+                   row);
     } catch (const ImportError &e) {
         throw e.atLine(row.line);
     }

@@ -45,6 +45,7 @@ struct WaitingRow {
     NumericDate date;
     int secondOfDay = 0;
     GlucoseValue value;
+    bool unended = false;
 };
 
 class LibreViewReader {
@@ -107,7 +108,7 @@ void LibreViewReader::dataRow(const CsvRow &row)
                               .arg(quoted(stamp)),
                           row.line);
     const WaitingRow reading{row.line, *date, *secondOfDay,
-                             valueOfCell(row.cells[*column], unit_, row.line)};
+                             valueOfCell(row.cells[*column], unit_, row.line), row.unended};
     if (date->settlesDayMonth())
         settle(DateOrder::DayMonth, row.line);
     else if (date->settlesMonthDay())
@@ -164,6 +165,8 @@ void LibreViewReader::add(const WaitingRow &row, DateOrder order)
                               .arg(lastYear),
                           row.line);
     out_.readings.append({secondsSinceEpoch(date, row.secondOfDay), row.value, false});
+    if (row.unended)
+        out_.notes.unendedLastRow = row.line;
 }
 
 ExportReadings LibreViewReader::finish()

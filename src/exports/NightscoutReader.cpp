@@ -101,7 +101,7 @@ void takeRow(const CsvRow &row, qsizetype columns, ExportReadings &out)
             throw e.atLine(row.line);
         }
     }
-    out.readings.append({seconds, *value, true});
+    addReading(out, {seconds, *value, true}, row);
 }
 
 } // namespace nightscout

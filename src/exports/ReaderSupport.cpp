@@ -50,6 +50,13 @@ std::optional<GlucoseValue> sensorValue(QByteArrayView text, qint64 line)
     return value;
 }
 
+void addReading(ExportReadings &out, const ExportReading &reading, const CsvRow &row)
+{
+    out.readings.append(reading);
+    if (row.unended)
+        out.notes.unendedLastRow = row.line;
+}
+
 bool isBlankCell(QByteArrayView cell)
 {
     return QByteArray(cell.toByteArray()).trimmed().isEmpty();

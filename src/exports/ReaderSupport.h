@@ -22,3 +22,8 @@ GlucoseValue valueOfCell(QByteArrayView cell, GlucoseUnit unit, qint64 line);
 std::optional<GlucoseValue> sensorValue(QByteArrayView text, qint64 line);
 
 bool isBlankCell(QByteArrayView cell);
+
+// Adds a reading taken from the row. A reading from a last row without a line
+// end is kept, but the summary names its line: the file may have been cut
+// inside its value.
+void addReading(ExportReadings &out, const ExportReading &reading, const CsvRow &row);

@@ -44,9 +44,11 @@ void takeRow(const CsvRow &row, ExportReadings &out)
     const qint64 seconds = rowSeconds(row);
     for (const qsizetype column : {2, 3}) {
         if (!isBlankCell(row.cells[column]))
-            out.readings.append(
-                {seconds, valueOfCell(row.cells[column], GlucoseUnit::MgPerDecilitre, row.line),
-                 false});
+            addReading(out,
+                       {seconds,
+                        valueOfCell(row.cells[column], GlucoseUnit::MgPerDecilitre, row.line),
+                        false},
+                       row);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "TextDecoding.h"
 #include "ZoneClock.h"
 
+#include "TestFiles.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QRandomGenerator>
@@ -115,6 +117,8 @@ private slots:
     void textIsDecodedPieceByPiece_data();
     void textIsDecodedPieceByPiece();
     void theSummaryNamesAFileReadAsWindows1252();
+    void aLastRowWithoutItsLineEndIsNamed_data();
+    void aLastRowWithoutItsLineEndIsNamed();
     void aHugeLineIsRefusedWithItsLine();
     void aMessageShowsTheCellAsItIs_data();
     void aMessageShowsTheCellAsItIs();
@@ -482,6 +486,58 @@ void tst_Import::theSummaryNamesAFileReadAsWindows1252()
              QStringList{file + QStringLiteral(": inte UTF-8, läst som Windows-1252")});
     QCOMPARE(importExports({fixture(QStringLiteral("libreview-mmol.csv"))}, stockholm()).notes,
              QStringList());
+}
+
+void tst_Import::aLastRowWithoutItsLineEndIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("lastTable");
+    QTest::addColumn<int>("namedLine");
+    QTest::newRow("two columns cut inside the last value: read, and named")
+        << QByteArray("Time,mmol/L\n2024-03-01T10:00,5.0\n2024-03-01T10:05,1")
+        << "10.00   5,0\n10.05   1,0\n"
+        << 3;
+    QTest::newRow("a last row whole but for its line end is named all the same")
+        << QByteArray("Time,mmol/L\r\n2024-03-01T10:00,5.0\r\n2024-03-01T10:05,6.3")
+        << "10.00   5,0\n10.05   6,3\n"
+        << 3;
+    QTest::newRow("Clarity's last reading without its line end")
+        << QByteArray(
+               "Index,Timestamp (YYYY-MM-DDThh:mm:ss),Event Type,Event Subtype,Patient "
+               "Info,Device Info,Source Device ID,Glucose Value (mg/dL),Insulin Value "
+               "(u),Carb Value (grams),Duration (hh:mm:ss),Glucose Rate of Change "
+               "(mg/dL/min),Transmitter Time (Long Integer)\n"
+               "1,2024-03-01T10:00:00,EGV,,,,,90,,,,,\n2,2024-03-01T10:05:00,EGV,,,,,99,,,,,")
+        << "10.00   5,0\n10.05   5,5\n"
+        << 3;
+    QTest::newRow("a last row that is no reading is not named")
+        << QByteArray("Index,Timestamp (YYYY-MM-DDThh:mm:ss),Event Type,Event Subtype,Patient "
+                      "Info,Device Info,Source Device ID,Glucose Value (mg/dL),Insulin Value "
+                      "(u),Carb Value (grams),Duration (hh:mm:ss),Glucose Rate of Change "
+                      "(mg/dL/min),Transmitter Time (Long Integer)\n"
+                      "1,2024-03-01T10:00:00,EGV,,,,,90,,,,,\n"
+                      "2,2024-03-01T10:05:00,Insulin,Fast-Acting,,,,,4,,,,")
+        << "10.00   5,0\n" << 0;
+    QTest::newRow("a file that ends with its line end says nothing")
+        << QByteArray("Time,mmol/L\n2024-03-01T10:00,5.0\n2024-03-01T10:05,1\n")
+        << "10.00   5,0\n10.05   1,0\n"
+        << 0;
+}
+
+void tst_Import::aLastRowWithoutItsLineEndIsNamed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, lastTable);
+    QFETCH(int, namedLine);
+    QTemporaryDir dir;
+    const QString file = writeFile(dir.filePath(QStringLiteral("export.csv")), bytes);
+    const SplitDays split = importExports({file}, stockholm());
+    QVERIFY(QString::fromUtf8(dayTableText(split.days.last())).endsWith(lastTable));
+    const QStringList expected{
+        QStringLiteral("%1:%2: sista raden slutar utan radslut; kontrollera dess värde")
+            .arg(file)
+            .arg(namedLine)};
+    QCOMPARE(split.notes, namedLine > 0 ? expected : QStringList());
 }
 
 void tst_Import::noiseIsNoExport()

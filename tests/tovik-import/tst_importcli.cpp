@@ -45,6 +45,7 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void helpAndVersion();
+    void aLastRowWithoutItsLineEndIsNamed();
 };
 
 void tst_ImportCli::writesOneTablePerDayAndSaysSo()
@@ -169,6 +170,23 @@ void tst_ImportCli::helpAndVersion()
     const Run version = runImport({"--version"});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QStringLiteral("tovik-import " TOVIK_VERSION "\n"));
+}
+
+// The file may have been cut inside its last value: the reading is kept, and
+// the summary says which line to check.
+void tst_ImportCli::aLastRowWithoutItsLineEndIsNamed()
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir.filePath("cut.csv"), "Time,mmol/L\n2024-03-01T10:00,5.0\n"
+                                                            "2024-03-01T10:05,1");
+    const Run run = runImport({"-d", dir.path(), "--tz", "Europe/Stockholm", file});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err,
+             QStringLiteral("2024-03-01.tab  2 avläsningar\n"
+                            "%1:3: sista raden slutar utan radslut; kontrollera dess värde\n"
+                            "1 dag, 2 avläsningar, 0 Low, 0 High, 0 dubbletter borttagna, "
+                            "0 glapp\n")
+                 .arg(file));
 }
 
 QTEST_GUILESS_MAIN(tst_ImportCli)
