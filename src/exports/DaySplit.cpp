@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -13,21 +14,52 @@ constexpr qint64 minutesPerDay = 24 * 60;
 constexpr qint64 shortestGap = 45;
 constexpr qint64 gapFactor = 3;
 
+// A device's clock that is put back an hour runs through that hour again:
+// the reading after the last one of the first run is 60 minutes less one
+// interval earlier. Readings listed a little out of order step back less,
+// and a step of more than an hour is no clock put back.
+constexpr qint64 shortestStepBack = 30 * 60;
+constexpr qint64 longestStepBack = 61 * 60;
+
+// A time known only on a device's own clock has no offset from UTC.
+constexpr qint32 deviceClock = std::numeric_limits<qint32>::min();
+
 qint64 floorDiv(qint64 a, qint64 b)
 {
     return a >= 0 ? a / b : -((-a - 1) / b) - 1;
 }
 
-// A reading placed on both clocks: the exact time, for order, duplicates
-// and pauses, and the wall clock, for the day and the minute it is drawn at.
+// A reading placed on the wall clock, where it is drawn. Its place in time
+// is (anchor, pass, local): a reading in the hour a clock shows for the
+// second time stands after the first run of that hour (anchor is the last
+// wall-clock time before the clock went back) and before what follows it.
 struct PlacedReading {
-    qint64 utcSeconds = 0;
-    qint64 localMinute = 0;
-    qint32 source = 0;
-    GlucoseValue value;
+    qint64 anchor = 0;
+    qint64 local = 0; // seconds on the wall clock
+    qint32 tenths = 0;
+    qint32 offset = deviceClock; // seconds east of UTC, when the time is known exactly
+    quint16 source = 0;
+    quint8 pass = 0;
+    RangeMark mark = RangeMark::InRange;
 
-    qint64 utcMinute() const { return floorDiv(utcSeconds, 60); }
+    qint64 localMinute() const { return floorDiv(local, 60); }
+    bool isExact() const { return offset != deviceClock; }
+    // The minute on a clock that never runs back: UTC where it is known.
+    qint64 timelineMinute() const { return floorDiv(isExact() ? local - offset : local, 60); }
+    bool samePassAs(const PlacedReading &r) const
+    {
+        return pass == r.pass && (pass == 0 || anchor == r.anchor);
+    }
 };
+
+bool placedBefore(const PlacedReading &a, const PlacedReading &b)
+{
+    if (a.anchor != b.anchor)
+        return a.anchor < b.anchor;
+    if (a.pass != b.pass)
+        return a.pass < b.pass;
+    return a.local < b.local;
+}
 
 std::pair<qint64, qint64> secondsSpan(const QList<ExportReadings> &exports)
 {
@@ -43,16 +75,59 @@ std::pair<qint64, qint64> secondsSpan(const QList<ExportReadings> &exports)
     return {low - margin, high + margin};
 }
 
+// Follows a device's clock through an export, in the order the readings
+// were taken, and tells when it runs back through an hour it has shown.
+class ClockRuns {
+public:
+    // The anchor and pass of a reading at this wall-clock time.
+    std::pair<qint64, quint8> place(qint64 local)
+    {
+        if (previous_ && local < *previous_ && *previous_ - local >= shortestStepBack &&
+            *previous_ - local <= longestStepBack) {
+            pass_ = quint8(std::min(pass_ + 1, 255));
+            anchor_ = latest_;
+        } else if (pass_ > 0 && local > anchor_) {
+            pass_ = 0;
+        }
+        previous_ = local;
+        latest_ = std::max(latest_, local);
+        return pass_ == 0 ? std::pair{local, quint8(0)} : std::pair{anchor_, pass_};
+    }
+
+private:
+    std::optional<qint64> previous_;
+    qint64 latest_ = std::numeric_limits<qint64>::min();
+    qint64 anchor_ = 0;
+    quint8 pass_ = 0;
+};
+
 QList<PlacedReading> placed(const QList<ExportReadings> &exports, const QTimeZone &zone)
 {
     const auto [from, to] = secondsSpan(exports);
     const ZoneClock clock(zone, from, to);
     QList<PlacedReading> all;
+    qsizetype total = 0;
+    for (const ExportReadings &e : exports)
+        total += e.readings.size();
+    all.reserve(total);
     for (qsizetype source = 0; source < exports.size(); ++source) {
+        ClockRuns runs;
         for (const ExportReading &r : exports[source].readings) {
-            const qint64 utc = r.utc ? r.seconds : clock.utcOf(r.seconds);
-            const qint64 local = r.utc ? clock.localOf(r.seconds) : r.seconds;
-            all.append({utc, floorDiv(local, 60), qint32(source), r.value});
+            PlacedReading p;
+            p.tenths = r.value.tenths;
+            p.mark = r.value.mark;
+            p.source = quint16(source);
+            if (r.utc) {
+                p.offset = clock.offsetAt(r.seconds);
+                p.local = r.seconds + p.offset;
+                const std::optional<qint64> repeated = clock.repeatedAfter(r.seconds);
+                p.anchor = repeated.value_or(p.local);
+                p.pass = repeated ? 1 : 0;
+            } else {
+                p.local = r.seconds;
+                std::tie(p.anchor, p.pass) = runs.place(r.seconds);
+            }
+            all.append(p);
         }
     }
     return all;
@@ -66,7 +141,7 @@ qint64 typicalInterval(const ExportReadings &e, const QTimeZone &zone)
     QList<qint64> minutes;
     minutes.reserve(own.size());
     for (const PlacedReading &r : own)
-        minutes.append(r.utcMinute());
+        minutes.append(r.timelineMinute());
     std::sort(minutes.begin(), minutes.end());
     minutes.erase(std::unique(minutes.begin(), minutes.end()), minutes.end());
     if (minutes.size() < 2)
@@ -77,6 +152,15 @@ qint64 typicalInterval(const ExportReadings &e, const QTimeZone &zone)
     const auto middle = intervals.begin() + (intervals.size() - 1) / 2;
     std::nth_element(intervals.begin(), middle, intervals.end());
     return *middle;
+}
+
+// The pause between two readings in minutes: on UTC's clock where both are
+// known exactly, else on the wall clock.
+qint64 pauseMinutes(const PlacedReading &from, const PlacedReading &to)
+{
+    if (from.isExact() && to.isExact())
+        return to.timelineMinute() - from.timelineMinute();
+    return to.localMinute() - from.localMinute();
 }
 
 class DayBuilder {
@@ -101,9 +185,10 @@ private:
 
 bool DayBuilder::startsNewCurve(const PlacedReading &r, const DayReadings &day, qint32 minuteOfDay)
 {
+    // A minute that is not after the curve's last is the clock running back.
     bool newCurve = day.curves.isEmpty() || minuteOfDay <= day.curves.last().last().minuteOfDay;
     if (previous_) {
-        const qint64 pause = r.utcMinute() - previous_->utcMinute();
+        const qint64 pause = pauseMinutes(*previous_, r);
         const qint64 usual = std::min(typical_[r.source], typical_[previous_->source]);
         if (pause > gapFactor * usual && pause >= shortestGap) {
             ++counts_.gaps;
@@ -115,13 +200,13 @@ bool DayBuilder::startsNewCurve(const PlacedReading &r, const DayReadings &day, 
 
 void DayBuilder::take(const PlacedReading &r)
 {
-    if (previous_ && r.utcMinute() == previous_->utcMinute()) {
+    if (previous_ && r.localMinute() == previous_->localMinute() && r.samePassAs(*previous_)) {
         ++counts_.duplicates;
         return;
     }
     // The day runs from 06:00 to 05:59 the next morning.
-    const qint64 dayNumber = floorDiv(r.localMinute - dayStartMinute, minutesPerDay);
-    const qint32 minuteOfDay = qint32(r.localMinute - dayNumber * minutesPerDay);
+    const qint64 dayNumber = floorDiv(r.localMinute() - dayStartMinute, minutesPerDay);
+    const qint32 minuteOfDay = qint32(r.localMinute() - dayNumber * minutesPerDay);
     DayReadings &day = days_[dayNumber];
     if (!day.date.isValid()) {
         day.date = dateOfSeconds(dayNumber * 86400);
@@ -130,10 +215,10 @@ void DayBuilder::take(const PlacedReading &r)
     }
     if (startsNewCurve(r, day, minuteOfDay))
         day.curves.append(DayCurve());
-    day.curves.last().append({minuteOfDay, r.value.tenths});
+    day.curves.last().append({minuteOfDay, r.tenths});
     ++counts_.readings;
-    counts_.low += r.value.mark == RangeMark::Low ? 1 : 0;
-    counts_.high += r.value.mark == RangeMark::High ? 1 : 0;
+    counts_.low += r.mark == RangeMark::Low ? 1 : 0;
+    counts_.high += r.mark == RangeMark::High ? 1 : 0;
     previous_ = r;
 }
 
@@ -153,9 +238,7 @@ SplitDays splitIntoDays(const QList<ExportReadings> &exports, const QTimeZone &z
     for (const ExportReadings &e : exports)
         typical.append(typicalInterval(e, zone));
     QList<PlacedReading> all = placed(exports, zone);
-    std::stable_sort(all.begin(), all.end(), [](const PlacedReading &a, const PlacedReading &b) {
-        return a.utcSeconds < b.utcSeconds;
-    });
+    std::stable_sort(all.begin(), all.end(), placedBefore);
     DayBuilder builder(std::move(typical), name, identity);
     for (const PlacedReading &r : std::as_const(all))
         builder.take(r);

@@ -23,9 +23,14 @@ struct SplitDays {
 };
 
 // Merges the readings of several exports and splits them into tovik's days,
-// 06:00 to 05:59 on the wall clock of zone. One reading is kept per minute,
-// the first; a pause longer than three times the export's typical interval
-// and at least 45 minutes starts a new curve, and so does the clock going
-// back in the autumn. name and identity go into every day as they are.
+// 06:00 to 05:59 on the wall clock. A time given exactly (in UTC or with an
+// offset) is shown on the clock of zone; a time on a device's own clock is
+// drawn as it was written, never moved, merged or dropped by a zone's rules.
+// One reading is kept per minute, the first; a pause longer than three times
+// the export's typical interval and at least 45 minutes starts a new curve,
+// and so does a clock that runs back through an hour in the autumn (the
+// zone's, or a device's whose readings step back by half an hour to an
+// hour, in the order they were taken). name and identity go into every day
+// as they are.
 SplitDays splitIntoDays(const QList<ExportReadings> &exports, const QTimeZone &zone,
                         const QString &name, const QString &identity);

@@ -9,7 +9,6 @@
 #include "ImportError.h"
 #include "ImportReport.h"
 #include "TextDecoding.h"
-#include "ZoneClock.h"
 
 #include "TestFiles.h"
 
@@ -122,8 +121,6 @@ private slots:
     void aHugeLineIsRefusedWithItsLine();
     void aMessageShowsTheCellAsItIs_data();
     void aMessageShowsTheCellAsItIs();
-    void wallClockBecomesUtc_data();
-    void wallClockBecomesUtc();
     void aFailedWriteTakesBackTheNewTables();
     void yearOfMinutesImports();
 };
@@ -517,7 +514,8 @@ void tst_Import::aLastRowWithoutItsLineEndIsNamed_data()
                       "(mg/dL/min),Transmitter Time (Long Integer)\n"
                       "1,2024-03-01T10:00:00,EGV,,,,,90,,,,,\n"
                       "2,2024-03-01T10:05:00,Insulin,Fast-Acting,,,,,4,,,,")
-        << "10.00   5,0\n" << 0;
+        << "10.00   5,0\n"
+        << 0;
     QTest::newRow("a file that ends with its line end says nothing")
         << QByteArray("Time,mmol/L\n2024-03-01T10:00,5.0\n2024-03-01T10:05,1\n")
         << "10.00   5,0\n10.05   1,0\n"
@@ -609,34 +607,11 @@ void tst_Import::yearOfMinutesImports()
     const ExportReadings readings = readExport(device, options);
     QCOMPARE(readings.readings.size(), minutes);
     const SplitDays split = splitIntoDays({readings}, importTimeZone(options), {}, {});
-    // The clock skips an hour in spring: those 60 wall-clock minutes are the
-    // same moments as the hour after them.
-    QCOMPARE(split.counts.readings + split.counts.duplicates, minutes);
-    QCOMPARE(split.counts.duplicates, 60);
+    // The device's clock never skipped an hour, and no zone moves its readings.
+    QCOMPARE(split.counts.readings, minutes);
+    QCOMPARE(split.counts.duplicates, 0);
+    QCOMPARE(split.counts.gaps, 0);
     QCOMPARE(split.days.size(), 348);
-}
-
-void tst_Import::wallClockBecomesUtc_data()
-{
-    QTest::addColumn<QString>("local");
-    QTest::addColumn<QString>("utc");
-    QTest::newRow("winter: an hour behind") << "2024-03-01T07:30"
-                                            << "2024-03-01T06:30";
-    QTest::newRow("summer: two hours behind") << "2024-07-01T07:30"
-                                              << "2024-07-01T05:30";
-    QTest::newRow("the hour skipped in spring moves on by an hour") << "2024-03-31T02:30"
-                                                                    << "2024-03-31T01:30";
-    QTest::newRow("the hour shown twice in autumn is its first time") << "2024-10-27T02:30"
-                                                                      << "2024-10-27T00:30";
-}
-
-void tst_Import::wallClockBecomesUtc()
-{
-    QFETCH(QString, local);
-    QFETCH(QString, utc);
-    const qint64 wall = isoTimeFromText(local.toLatin1()).seconds;
-    const ZoneClock clock(QTimeZone("Europe/Stockholm"), wall - 86400, wall + 86400);
-    QCOMPARE(clock.utcOf(wall), isoTimeFromText(utc.toLatin1()).seconds);
 }
 
 void tst_Import::aFailedWriteTakesBackTheNewTables()
