@@ -5,6 +5,8 @@
 
 #include <QMap>
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -15,11 +17,14 @@ constexpr qint64 shortestGap = 45;
 constexpr qint64 gapFactor = 3;
 
 // A device's clock that is put back an hour runs through that hour again:
-// the reading after the last one of the first run is 60 minutes less one
-// interval earlier. Readings listed a little out of order step back less,
+// a reading half an hour to an hour before the latest one, at a minute that
+// a reading of the first run had (give or take the seconds a sensor drifts),
+// starts the second run. Readings listed a little out of order (a strip
+// reading before the sensor's of the same hour) land on minutes of their own,
 // and a step of more than an hour is no clock put back.
 constexpr qint64 shortestStepBack = 30 * 60;
 constexpr qint64 longestStepBack = 61 * 60;
+constexpr qint64 sameMinuteDrift = 90;
 
 // A time known only on a device's own clock has no offset from UTC.
 constexpr qint32 deviceClock = std::numeric_limits<qint32>::min();
@@ -82,21 +87,33 @@ public:
     // The anchor and pass of a reading at this wall-clock time.
     std::pair<qint64, quint8> place(qint64 local)
     {
-        if (previous_ && local < *previous_ && *previous_ - local >= shortestStepBack &&
-            *previous_ - local <= longestStepBack) {
+        const qint64 back = latest_ - local;
+        if (back >= shortestStepBack && back <= longestStepBack && repeatsRecent(local)) {
             pass_ = quint8(std::min(pass_ + 1, 255));
             anchor_ = latest_;
         } else if (pass_ > 0 && local > anchor_) {
             pass_ = 0;
         }
-        previous_ = local;
+        recent_[next_++ % recent_.size()] = local;
         latest_ = std::max(latest_, local);
         return pass_ == 0 ? std::pair{local, quint8(0)} : std::pair{anchor_, pass_};
     }
 
 private:
-    std::optional<qint64> previous_;
-    qint64 latest_ = std::numeric_limits<qint64>::min();
+    bool repeatsRecent(qint64 local) const
+    {
+        const qsizetype held = std::min<qsizetype>(next_, qsizetype(recent_.size()));
+        for (qsizetype i = 0; i < held; ++i) {
+            if (std::abs(recent_[i] - local) <= sameMinuteDrift)
+                return true;
+        }
+        return false;
+    }
+
+    // The times of the last readings, enough for hours of a sensor's.
+    std::array<qint64, 64> recent_{};
+    qsizetype next_ = 0;
+    qint64 latest_ = std::numeric_limits<qint64>::min() / 2;
     qint64 anchor_ = 0;
     quint8 pass_ = 0;
 };

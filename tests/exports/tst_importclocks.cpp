@@ -149,6 +149,8 @@ class tst_ImportClocks : public QObject {
 private slots:
     void aDeviceClockIsNoZone_data();
     void aDeviceClockIsNoZone();
+    void onlyAnHourShownAgainIsASecondRun_data();
+    void onlyAnHourShownAgainIsASecondRun();
     void exactTimesAreShownOnTheZonesClock_data();
     void exactTimesAreShownOnTheZonesClock();
 };
@@ -192,6 +194,48 @@ void tst_ImportClocks::aDeviceClockIsNoZone()
     const QString table = QString::fromUtf8(dayTableText(split.days.first()));
     QCOMPARE(table.mid(table.indexOf(QLatin1String("Datum:"))), tables);
     QCOMPARE(split.counts.duplicates, 0);
+}
+
+void tst_ImportClocks::onlyAnHourShownAgainIsASecondRun_data()
+{
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<QString>("tables");
+    QTest::newRow("a meter's reading listed before the sensor's of the same hour")
+        << QStringList{"06:00", "06:15", "07:00", "06:30", "06:45"}
+        << "06.00   5,0\n06.15   5,5\n06.30   6,5\n06.45   7,0\n07.00   6,0\n";
+    QTest::newRow("a scan at a minute of its own ends the first run")
+        << QStringList{"01:45", "02:00", "02:15", "02:30", "02:45", "02:52",
+                       "02:00", "02:15", "02:30", "02:45", "03:00"}
+        << "01.45   5,0\n02.00   5,5\n02.15   6,0\n02.30   6,5\n02.45   7,0\n02.52   7,5\n"
+           "Tabell 2\n02.00   8,0\n02.15   8,5\n02.30   9,0\n02.45   9,5\n03.00   10,0\n";
+    QTest::newRow("a sensor's seconds drift between the runs")
+        << QStringList{"01:59:50", "02:14:50", "02:29:50", "02:44:50",
+                       "02:00:40", "02:15:40", "02:30:40"}
+        << "01.59   5,0\n02.14   5,5\n02.29   6,0\n02.44   6,5\nTabell 2\n02.00   7,0\n"
+           "02.15   7,5\n02.30   8,0\n";
+    QTest::newRow("the same hour again after more than an hour is the same readings twice")
+        << QStringList{"01:00", "01:30", "02:00", "02:30", "03:00", "03:30", "01:00", "01:30"}
+        << "01.00   5,0\n01.30   5,5\n02.00   6,0\n02.30   6,5\n03.00   7,0\n03.30   7,5\n";
+}
+
+// Only a step back by half an hour to an hour, onto a time the clock showed
+// already, is the clock put back; anything else is a list out of order.
+void tst_ImportClocks::onlyAnHourShownAgainIsASecondRun()
+{
+    QFETCH(QStringList, times);
+    QFETCH(QString, tables);
+    QByteArray bytes = "Time;Glucose (mmol/L)\n";
+    int k = 10;
+    for (const QString &t : times)
+        bytes += "2024-10-27T" + t.toLatin1() + ";" + mmol(k++, ',') + "\n";
+    QTemporaryDir dir;
+    ImportOptions options;
+    options.timeZone = "Europe/Stockholm";
+    const SplitDays split =
+        importExports({writeFile(dir.filePath(QStringLiteral("export")), bytes)}, options);
+    QCOMPARE(split.days.size(), 1);
+    const QString table = QString::fromUtf8(dayTableText(split.days.first()));
+    QCOMPARE(table.mid(table.indexOf(QLatin1String("Datum:")) + 18), tables);
 }
 
 void tst_ImportClocks::exactTimesAreShownOnTheZonesClock_data()
