@@ -2,6 +2,7 @@
 
 #include "ByteStream.h"
 #include "CsvRows.h"
+#include "ExportReaders.h"
 #include "ExportTime.h"
 #include "GlucoseValue.h"
 #include "JsonEntries.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr qsizetype rowsLooked(4);
+constexpr qsizetype rowsLooked(16);
 
 bool mentions(const QByteArray &cell, const char *text)
 {
@@ -27,20 +28,6 @@ bool isDigits(QByteArrayView text, qsizetype min, qsizetype max)
             return false;
     }
     return true;
-}
-
-// Sensor cloud CSV: a line or two about the report, then a header of 19
-// columns whose historic, scan and strip columns name the unit (in whatever
-// language the rest of the header is in).
-std::optional<qsizetype> libreViewHeaderRows(const QList<CsvRow> &rows)
-{
-    for (qsizetype h = 1; h <= 2 && h < rows.size(); ++h) {
-        const CsvRow &header = rows[h];
-        if (header.cells.size() == 19 && unitNamedIn(header.cells[4]) &&
-            unitNamedIn(header.cells[5]) && unitNamedIn(header.cells[14]))
-            return h + 1;
-    }
-    return std::nullopt;
 }
 
 // Clarity CSV: 13 or 14 columns, the timestamp's pattern in the second
@@ -78,8 +65,8 @@ std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole, char de
         return std::nullopt;
     if (delimiter == ';' && isXDripHeader(rows[0]))
         return DetectedExport{ExportFormat::XDrip, delimiter, 1};
-    if (const auto headerRows = libreViewHeaderRows(rows))
-        return DetectedExport{ExportFormat::LibreView, delimiter, *headerRows};
+    if (const auto found = recogniseLibreView(rows, delimiter))
+        return found;
     if (delimiter != ';' && isDexcomHeader(rows[0]))
         return DetectedExport{ExportFormat::DexcomClarity, delimiter, 1};
     if (delimiter != ';' && isNightscoutRow(rows[0]))

@@ -4,12 +4,18 @@
 #include "ExportReadings.h"
 #include "ImportOptions.h"
 
+#include "CsvRows.h"
+
 class ByteStream;
 
 // One reader per export format. Each takes the stream after detection has
 // named the format, reads it to its end and yields every reading in it; a
 // row that cannot be read ends the reading with an ImportError naming its line.
 ExportReadings readLibreView(ByteStream &stream, const DetectedExport &found, DateOrder order);
+
+// Each CSV layout's recogniser looks at the first rows of the file (split
+// with the delimiter given) and tells whether they are its layout's.
+std::optional<DetectedExport> recogniseLibreView(const QList<CsvRow> &rows, char delimiter);
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found);
 ExportReadings readNightscoutJson(ByteStream &stream);
 ExportReadings readNightscoutText(ByteStream &stream, const DetectedExport &found);

@@ -4,7 +4,9 @@
 #include "ImportError.h"
 
 #include <QByteArray>
+#include <QString>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -75,6 +77,84 @@ bool takeZone(QByteArrayView text, qsizetype &pos, bool &utc, int &offset)
     return true;
 }
 
+// English month names, as logbooks write them ("Aug 7, 2017"); the first
+// three letters are enough, and "Sept" is September too.
+constexpr std::array<const char *, 12> monthNames = {
+    "january", "february", "march",     "april",   "may",      "june",
+    "july",    "august",   "september", "october", "november", "december"};
+
+std::optional<int> monthOfName(QByteArrayView word)
+{
+    const QByteArray lower = word.toByteArray().toLower();
+    if (lower.size() < 3)
+        return std::nullopt;
+    for (std::size_t m = 0; m < monthNames.size(); ++m) {
+        if (QByteArrayView(monthNames[m]).startsWith(lower))
+            return int(m) + 1;
+    }
+    if (lower == "sept")
+        return 9;
+    return std::nullopt;
+}
+
+// Two-digit years as POSIX reads them: 69 to 99 are 1969 to 1999, the rest 2000 to 2068.
+int fullYear(int year, int digits)
+{
+    if (digits > 2)
+        return year;
+    return year >= 69 ? 1900 + year : 2000 + year;
+}
+
+// "2024-03-01", "01-03-2024", "1.3.24" and the like.
+std::optional<WrittenDate> numericDate(QByteArrayView text)
+{
+    qsizetype pos = 0;
+    int a = 0, b = 0, c = 0;
+    if (!takeNumber(text, pos, 1, 4, a) || pos >= text.size())
+        return std::nullopt;
+    const bool yearFirst = pos == 4;
+    const char separator = text[pos];
+    if (separator != '-' && separator != '/' && separator != '.')
+        return std::nullopt;
+    ++pos;
+    if (!yearFirst && pos != 2 && pos != 3)
+        return std::nullopt;
+    if (!takeNumber(text, pos, 1, 2, b) || !takeChar(text, pos, separator))
+        return std::nullopt;
+    const qsizetype yearStart = pos;
+    if (!takeNumber(text, pos, yearFirst ? 1 : 2, yearFirst ? 2 : 4, c))
+        return std::nullopt;
+    const qsizetype lastDigits = pos - yearStart;
+    if (!yearFirst && lastDigits == 3)
+        return std::nullopt;
+    takeChar(text, pos, '.'); // "01.03.2024." as some write it
+    if (pos != text.size())
+        return std::nullopt;
+    if (yearFirst)
+        return WrittenDate{a, b, c, true};
+    return WrittenDate{fullYear(c, int(lastDigits)), a, b, false};
+}
+
+// "Aug 7, 2017", "August 7 2017", "7 Aug 2017".
+std::optional<WrittenDate> namedMonthDate(QByteArrayView text)
+{
+    QByteArrayList words = QByteArray(text.toByteArray()).replace(',', ' ').split(' ');
+    words.removeAll(QByteArray());
+    if (words.size() != 3)
+        return std::nullopt;
+    const bool monthFirst = monthOfName(words[0]).has_value();
+    const auto month = monthOfName(words[monthFirst ? 0 : 1]);
+    const QByteArrayView dayText = words[monthFirst ? 1 : 0];
+    qsizetype pos = 0;
+    int day = 0, year = 0;
+    if (!month || !takeNumber(dayText, pos, 1, 2, day) || pos != dayText.size())
+        return std::nullopt;
+    pos = 0;
+    if (!takeNumber(words[2], pos, 4, 4, year) || pos != words[2].size())
+        return std::nullopt;
+    return WrittenDate{year, *month, day, true};
+}
+
 Parsed parseIso(QByteArrayView text, IsoTime &time)
 {
     text = trimmedBlanks(text);
@@ -128,24 +208,6 @@ void requireYearInRange(QDate date, QByteArrayView text)
                           .arg(lastYear));
 }
 
-std::optional<int> secondOfDayFromText(QByteArrayView text)
-{
-    text = trimmedBlanks(text);
-    qsizetype pos = 0;
-    int secondOfDay = 0;
-    if (!takeClock(text, pos, secondOfDay))
-        return std::nullopt;
-    const QByteArray rest = trimmedBlanks(text.sliced(pos)).toByteArray().toUpper();
-    if (rest.isEmpty())
-        return secondOfDay;
-    const int hour = secondOfDay / 3600;
-    if ((rest != "AM" && rest != "PM") || hour < 1 || hour > 12)
-        return std::nullopt;
-    // 12 AM is the hour after midnight, 12 PM the hour after noon.
-    const int hour24 = hour % 12 + (rest == "PM" ? 12 : 0);
-    return secondOfDay + (hour24 - hour) * 3600;
-}
-
 IsoTime isoTimeFromText(QByteArrayView text)
 {
     IsoTime time;
@@ -170,21 +232,65 @@ bool looksLikeIsoTime(QByteArrayView text)
     return parseIso(text, time) != Parsed::NotATime;
 }
 
-std::optional<NumericDate> numericDateFromText(QByteArrayView text)
+QDate WrittenDate::date(DateOrder order) const
+{
+    if (orderKnown || order != DateOrder::DayMonth)
+        return QDate(year, first, second);
+    return QDate(year, second, first);
+}
+
+QString WrittenDate::text() const
+{
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return orderKnown ? QStringLiteral("%1-%2-%3").arg(year).arg(two(first), two(second))
+                      : QStringLiteral("%1-%2-%3").arg(two(first), two(second)).arg(year);
+}
+
+std::optional<WrittenDate> writtenDateFromText(QByteArrayView text)
 {
     text = trimmedBlanks(text);
-    NumericDate d;
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text.front() >= '0' && text.front() <= '9') {
+        if (const auto date = numericDate(text))
+            return date;
+    }
+    return namedMonthDate(text);
+}
+
+std::optional<WrittenClock> writtenClockFromText(QByteArrayView text)
+{
+    text = trimmedBlanks(text);
     qsizetype pos = 0;
-    if (!takeNumber(text, pos, 1, 4, d.first) || pos >= text.size())
+    int secondOfDay = 0;
+    if (!takeClock(text, pos, secondOfDay))
         return std::nullopt;
-    d.yearFirst = pos == 4;
-    const char separator = text[pos];
-    if (separator != '-' && separator != '/' && separator != '.')
+    const QByteArray rest = trimmedBlanks(text.sliced(pos)).toByteArray().toUpper();
+    if (rest.isEmpty())
+        return WrittenClock{secondOfDay, false};
+    const int hour = secondOfDay / 3600;
+    if ((rest != "AM" && rest != "PM") || hour < 1 || hour > 12)
         return std::nullopt;
-    ++pos;
-    if (!takeNumber(text, pos, 1, 2, d.second) || !takeChar(text, pos, separator) ||
-        !takeNumber(text, pos, d.yearFirst ? 1 : 4, d.yearFirst ? 2 : 4, d.third) ||
-        pos != text.size())
+    // 12 AM is the hour after midnight, 12 PM the hour after noon.
+    const int hour24 = hour % 12 + (rest == "PM" ? 12 : 0);
+    return WrittenClock{secondOfDay + (hour24 - hour) * 3600, true};
+}
+
+std::optional<WrittenStamp> writtenStampFromText(QByteArrayView text)
+{
+    text = trimmedBlanks(text);
+    const qsizetype colon = text.indexOf(':');
+    if (colon < 0)
         return std::nullopt;
-    return d;
+    // The clock's word starts after the last blank or T before its first colon.
+    qsizetype start = colon;
+    while (start > 0 && text[start - 1] != ' ' && text[start - 1] != 'T')
+        --start;
+    if (start == 0)
+        return std::nullopt;
+    const auto date = writtenDateFromText(text.first(start - 1));
+    const auto clock = writtenClockFromText(text.sliced(start));
+    if (!date || !clock)
+        return std::nullopt;
+    return WrittenStamp{*date, *clock};
 }

@@ -1,5 +1,7 @@
 #include "ReaderSupport.h"
 
+#include "Blanks.h"
+
 void requireCells(const CsvRow &row, qsizetype count)
 {
     const qsizetype n = row.tooManyCells ? CsvRows::maxCells : row.cells.size();
@@ -48,6 +50,43 @@ std::optional<GlucoseValue> sensorValue(QByteArrayView text, qint64 line)
     if (isNumber && mg < 39)
         return std::nullopt;
     return value;
+}
+
+void requireFittingRow(const CsvRow &row, qsizetype columns, bool holdsReading)
+{
+    const qsizetype n = row.tooManyCells ? CsvRows::maxCells : row.cells.size();
+    if ((n < columns && row.unended) || (n > columns && holdsReading))
+        requireCells(row, columns);
+}
+
+std::optional<GlucoseUnit> unitAtEnd(QByteArrayView header)
+{
+    QByteArray end = trimmedBlanks(header).toByteArray().toLower();
+    while (end.endsWith(')') || end.endsWith(']') || end.endsWith(' '))
+        end.chop(1);
+    if (end.endsWith("mmol/l"))
+        return GlucoseUnit::MmolPerLitre;
+    if (end.endsWith("mg/dl"))
+        return GlucoseUnit::MgPerDecilitre;
+    return std::nullopt;
+}
+
+QString personName(QByteArrayView cell)
+{
+    const QString name = cellText(cell);
+    qsizetype digits = 0;
+    bool letter = false;
+    for (const QChar c : name) {
+        digits += c.isDigit() ? 1 : 0;
+        letter = letter || c.isLetter();
+    }
+    // A birth date or an identity number is never taken for the name.
+    return letter && digits < 6 ? name : QString();
+}
+
+QString cellText(QByteArrayView cell)
+{
+    return QString::fromUtf8(trimmedBlanks(cell)).trimmed();
 }
 
 void addReading(ExportReadings &out, const ExportReading &reading, const CsvRow &row)

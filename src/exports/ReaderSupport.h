@@ -13,6 +13,24 @@
 // delimiter would put values in the wrong columns.
 void requireCells(const CsvRow &row, qsizetype count);
 
+// The same for a layout whose rows may be ragged, as real exports' are: a row
+// shorter than its header reads its missing cells as empty, unless it is the
+// file's last row without a line end, which was cut short. A longer row is an
+// error only where it holds a reading, which a stray delimiter may have moved.
+void requireFittingRow(const CsvRow &row, qsizetype columns, bool holdsReading);
+
+// The unit a header names at its end, as a glucose column's header does:
+// "Historic Glucose mmol/L", "Glucose Value (mg/dL)", "[mmol/L]". A rate
+// ("mg/dL/min") names none.
+std::optional<GlucoseUnit> unitAtEnd(QByteArrayView header);
+
+// A person's name from a cell that should hold one; empty when the cell holds
+// what looks like a date or an identity number instead.
+QString personName(QByteArrayView cell);
+
+// The text of a cell, blanks around it dropped, for a message or a name.
+QString cellText(QByteArrayView cell);
+
 // The value of a cell (a number, or a word for Low or High); throws
 // ImportError naming the text when it is none, or a number above any reading.
 GlucoseValue valueOfCell(QByteArrayView cell, GlucoseUnit unit, qint64 line);

@@ -90,7 +90,13 @@ const QStringList goodFixtures = {"libreview-mmol.csv",
                                   "two-column-utc.csv",
                                   "libreview-windows1252.csv",
                                   "dexcom-clarity-utf16le.txt",
-                                  "dexcom-clarity-utf16be.txt"};
+                                  "dexcom-clarity-utf16be.txt",
+                                  "libreview-swedish.csv",
+                                  "libreview-french.csv",
+                                  "libreview-clinic-old.csv",
+                                  "libreview-reader-old.csv",
+                                  "freestyle-reader.txt",
+                                  "libreview-resaved.csv"};
 
 } // namespace
 
@@ -113,6 +119,8 @@ private slots:
     void namesAndIdentityFromTheOptions();
     void summaryCountsWhatWasFound();
     void noiseIsNoExport();
+    void datesAndTimesAsExportsWriteThem_data();
+    void datesAndTimesAsExportsWriteThem();
     void textIsDecodedPieceByPiece_data();
     void textIsDecodedPieceByPiece();
     void theSummaryNamesAFileReadAsWindows1252();
@@ -136,6 +144,14 @@ void tst_Import::recognisesTheFormatByContent_data()
     row("the clinic's report has one more line", "libreview-clinic-us.csv",
         ExportFormat::LibreView);
     row("a translated header is known by its shape", "libreview-translated.csv",
+        ExportFormat::LibreView);
+    row("the sensor cloud in Swedish", "libreview-swedish.csv", ExportFormat::LibreView);
+    row("the sensor cloud in French", "libreview-french.csv", ExportFormat::LibreView);
+    row("the older clinic report: Meter Timestamp", "libreview-clinic-old.csv",
+        ExportFormat::LibreView);
+    row("the older reader software: ID, Time, Record Type", "libreview-reader-old.csv",
+        ExportFormat::LibreView);
+    row("the reader's own export, with tabs and a title", "freestyle-reader.txt",
         ExportFormat::LibreView);
     row("Clarity with commas", "dexcom-clarity.csv", ExportFormat::DexcomClarity);
     row("Clarity with tabs and a Swedish header", "dexcom-clarity-tab.txt",
@@ -225,11 +241,40 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "[2024-03-01.tab]\nNamn: Anna Exempel\nDatum: 2024-03-01\n06.00   5,0\n06.15   5,3\n"
            "06.30   6,1\n07.00   7,2\nTabell 2\n05.45   4,8\n"
            "[2024-03-02.tab]\nNamn: Anna Exempel\nDatum: 2024-03-02\n06.00   5,1\n";
-    QTest::newRow("clinic report: US dates with AM and PM, mg/dL, no name taken from the "
-                  "clinician")
+    QTest::newRow("clinic report: US dates with AM and PM, mg/dL, the patient's name from the "
+                  "second line, not the clinician's, nor the birth date")
         << "libreview-clinic-us.csv"
-        << "[2024-03-12.tab]\nNamn: \nDatum: 2024-03-12\n23.45   6,1\n00.00   5,6\n00.15   5,3\n"
-           "[2024-03-13.tab]\nNamn: \nDatum: 2024-03-13\n12.30   10,0\n";
+        << "[2024-03-12.tab]\nNamn: Bo Exempel\nDatum: 2024-03-12\n23.45   6,1\n00.00   5,6\n"
+           "00.15   5,3\n[2024-03-13.tab]\nNamn: Bo Exempel\nDatum: 2024-03-13\n12.30   10,0\n";
+    QTest::newRow("sensor cloud in Swedish: quoted decimal commas, rows out of order, the "
+                  "report's date settles day-month for dates that do not")
+        << "libreview-swedish.csv"
+        << "[2026-01-10.tab]\nNamn: Karin Exempel\nDatum: 2026-01-10\n08.00   5,2\n08.15   5,6\n"
+           "08.22   6,4\n08.30   6,9\nTabell 2\n05.50   4,3\n";
+    QTest::newRow("sensor cloud in French: a 12-hour clock comes with month-first dates, a "
+                  "meter's LO")
+        << "libreview-french.csv"
+        << "[2026-01-02.tab]\nNamn: Élise Exemple\nDatum: 2026-01-02\n23.40   7,8\n23.55   7,3\n"
+           "00.10   6,8\n00.17   2,2\n[2026-01-03.tab]\nNamn: Élise Exemple\nDatum: 2026-01-03\n"
+           "12.25   16,7\n";
+    QTest::newRow("older clinic report: two-digit years, the reading from whichever glucose "
+                  "column is filled, whatever the record type, a time change skipped")
+        << "libreview-clinic-old.csv"
+        << "[2021-05-28.tab]\nNamn: Lena Exempel\nDatum: 2021-05-28\n07.45   6,2\n08.00   6,5\n"
+           "08.04   6,8\n08.12   5,4\n08.15   22,2\n";
+    QTest::newRow("older reader software: year first with slashes, a short row read as it is")
+        << "libreview-reader-old.csv"
+        << "[2016-11-04.tab]\nNamn: \nDatum: 2016-11-04\n21.30   8,4\n21.45   8,1\n21.52   7,7\n"
+           "22.00   7,5\n";
+    QTest::newRow("the reader's own export: the name after the title, longer rows of other "
+                  "records, a ketone no reading")
+        << "freestyle-reader.txt"
+        << "[2017-09-12.tab]\nNamn: Nils Exempel\nDatum: 2017-09-12\n06.30   6,4\n06.45   6,1\n"
+           "Tabell 2\n07.52   7,7\n08.00   8,0\n08.05   8,3\n";
+    QTest::newRow("re-saved by a spreadsheet: day first with slashes and two-digit years")
+        << "libreview-resaved.csv"
+        << "[2021-05-29.tab]\nNamn: Olle Exempel\nDatum: 2021-05-29\n23.45   7,1\n00.00   6,8\n"
+           "[2021-05-30.tab]\nNamn: Olle Exempel\nDatum: 2021-05-30\n16.58   9,9\n";
     QTest::newRow("Clarity: the name from its rows, Low and High, 401 a number, other events "
                   "skipped")
         << "dexcom-clarity.csv"
@@ -536,6 +581,58 @@ void tst_Import::aLastRowWithoutItsLineEndIsNamed()
             .arg(file)
             .arg(namedLine)};
     QCOMPARE(split.notes, namedLine > 0 ? expected : QStringList());
+}
+
+void tst_Import::datesAndTimesAsExportsWriteThem_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("read"); // empty: no date and time
+    QTest::addColumn<bool>("twelveHour");
+    const auto row = [](const char *name, const char *text, DateOrder order, const char *read,
+                        bool twelveHour = false) {
+        QTest::newRow(name) << QByteArray(text) << int(order) << QString::fromLatin1(read)
+                            << twelveHour;
+    };
+    const DateOrder dmy = DateOrder::DayMonth;
+    const DateOrder mdy = DateOrder::MonthDay;
+    row("the year first with dashes", "2024-03-01 07:30", mdy, "2024-03-01T07:30:00");
+    row("the year first with slashes", "2024/03/01 07:30", dmy, "2024-03-01T07:30:00");
+    row("the year first with a T", "2024-03-01T07:30:05", dmy, "2024-03-01T07:30:05");
+    row("month first with PM", "03-01-2024 7:30 PM", mdy, "2024-03-01T19:30:00", true);
+    row("12 AM is the hour after midnight", "03-01-2024 12:05 AM", mdy, "2024-03-01T00:05:00",
+        true);
+    row("12 PM is the hour after noon", "03-01-2024 12:05PM", mdy, "2024-03-01T12:05:00", true);
+    row("day first with dots", "1.3.2024 08:00", dmy, "2024-03-01T08:00:00");
+    row("a two-digit year is this century", "5/30/21 16:58", mdy, "2021-05-30T16:58:00");
+    row("a two-digit year of 69 is the last century", "30/05/69 16:58", dmy, "1969-05-30T16:58:00");
+    row("a two-digit year of 68 is this century", "30/05/68 16:58", dmy, "2068-05-30T16:58:00");
+    row("a month's English name", "Aug 7, 2017 9:42:20 AM", dmy, "2017-08-07T09:42:20", true);
+    row("a month's name after the day", "7 Aug 2017 19:59:00", mdy, "2017-08-07T19:59:00");
+    row("September as Sept", "Sept 7, 2017 1:00 PM", dmy, "2017-09-07T13:00:00", true);
+    row("fractions of a second", "2024/03/01 07:30:05.250", dmy, "2024-03-01T07:30:05");
+    row("no time", "2024-03-01", dmy, "");
+    row("13 PM is no time", "03-01-2024 13:00 PM", mdy, "");
+    row("a name that is no month", "Foo 7, 2017 9:00", dmy, "");
+    row("a year of three digits", "1/1/123 8:00", dmy, "");
+    row("three digits before the first dash", "123-1-12 8:00", dmy, "");
+    row("mixed separators", "2024-03/01 8:00", dmy, "");
+}
+
+void tst_Import::datesAndTimesAsExportsWriteThem()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, order);
+    QFETCH(QString, read);
+    QFETCH(bool, twelveHour);
+    const std::optional<WrittenStamp> stamp = writtenStampFromText(text);
+    QCOMPARE(stamp.has_value(), !read.isEmpty());
+    if (!stamp)
+        return;
+    const QDateTime at(stamp->date.date(DateOrder(order)),
+                       QTime(0, 0).addSecs(stamp->clock.secondOfDay), QTimeZone::utc());
+    QCOMPARE(at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), read);
+    QCOMPARE(stamp->clock.twelveHour, twelveHour);
 }
 
 void tst_Import::noiseIsNoExport()

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CsvRows.h"
+#include "ExportReadings.h"
+#include "ExportTime.h"
+#include "ImportOptions.h"
+
+#include <QList>
+
+// The readings of an export whose dates may be day-month or month-day
+// ("01-03-2024"). The file settles the order: a row whose day is above 12,
+// else the clues it gives (a 12-hour clock comes with month-first dates; a
+// report's own date, such as "Generated on 14-03-2024"), else --date-order.
+// Readings whose date waits for the order keep their place among the others.
+class DatedReadings {
+public:
+    explicit DatedReadings(DateOrder given) : given_(given) {}
+
+    // A date that is no reading's (a report's) and the clock it came with,
+    // as a clue; it settles nothing against the rows.
+    void clue(const std::optional<WrittenDate> &date, bool twelveHour);
+
+    // Adds a reading taken from the row at this date and time on the wall
+    // clock. Throws ImportError naming the row for a date that does not
+    // exist or lies outside the years a reading may carry, and for one whose
+    // order contradicts the order settled before.
+    void add(ExportReadings &out, const CsvRow &row, const WrittenDate &date,
+             const WrittenClock &clock, const GlucoseValue &value);
+
+    // Places the readings still waiting; throws DateOrderUndecided when
+    // nothing settles the order.
+    void finish(ExportReadings &out);
+
+private:
+    struct Waiting {
+        qsizetype index = 0; // of the reading in the export
+        qint64 line = 0;
+        WrittenDate date;
+        int secondOfDay = 0;
+    };
+
+    void settle(ExportReadings &out, DateOrder order, qint64 line);
+    qint64 secondsOf(const WrittenDate &date, int secondOfDay, DateOrder order, qint64 line) const;
+    DateOrder inForce() const { return settled_ != DateOrder::Undecided ? settled_ : given_; }
+
+    DateOrder given_;
+    DateOrder settled_ = DateOrder::Undecided;
+    qint64 settledLine_ = 0;
+    DateOrder clueOrder_ = DateOrder::Undecided;
+    bool twelveHour_ = false;
+    QList<Waiting> waiting_;
+};
