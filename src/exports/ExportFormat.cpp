@@ -14,11 +14,6 @@ namespace {
 
 constexpr qsizetype rowsLooked(16);
 
-bool mentions(const QByteArray &cell, const char *text)
-{
-    return cell.toLower().contains(text);
-}
-
 bool isDigits(QByteArrayView text, qsizetype min, qsizetype max)
 {
     if (text.size() < min || text.size() > max)
@@ -28,15 +23,6 @@ bool isDigits(QByteArrayView text, qsizetype min, qsizetype max)
             return false;
     }
     return true;
-}
-
-// Clarity CSV: 13 or 14 columns, the timestamp's pattern in the second
-// header cell and the unit in the eighth.
-bool isDexcomHeader(const CsvRow &header)
-{
-    const qsizetype n = header.cells.size();
-    return (n == 13 || n == 14) && unitNamedIn(header.cells[7]) &&
-           mentions(header.cells[1], "hh:mm");
 }
 
 // Nightscout's CSV: no header; the ISO time, the time in milliseconds, the value.
@@ -67,8 +53,8 @@ std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole, char de
         return DetectedExport{ExportFormat::XDrip, delimiter, 1};
     if (const auto found = recogniseLibreView(rows, delimiter))
         return found;
-    if (delimiter != ';' && isDexcomHeader(rows[0]))
-        return DetectedExport{ExportFormat::DexcomClarity, delimiter, 1};
+    if (const auto found = recogniseDexcomClarity(rows, delimiter))
+        return found;
     if (delimiter != ';' && isNightscoutRow(rows[0]))
         return DetectedExport{ExportFormat::NightscoutText, delimiter, 0};
     if (isTwoColumnHeader(rows[0]))

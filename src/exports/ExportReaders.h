@@ -16,6 +16,7 @@ ExportReadings readLibreView(ByteStream &stream, const DetectedExport &found, Da
 // Each CSV layout's recogniser looks at the first rows of the file (split
 // with the delimiter given) and tells whether they are its layout's.
 std::optional<DetectedExport> recogniseLibreView(const QList<CsvRow> &rows, char delimiter);
+std::optional<DetectedExport> recogniseDexcomClarity(const QList<CsvRow> &rows, char delimiter);
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found);
 ExportReadings readNightscoutJson(ByteStream &stream);
 ExportReadings readNightscoutText(ByteStream &stream, const DetectedExport &found);

@@ -74,29 +74,36 @@ QString failureOfBytes(const QByteArray &bytes)
     return error ? error->message() : QString();
 }
 
-const QStringList goodFixtures = {"libreview-mmol.csv",
-                                  "libreview-clinic-us.csv",
-                                  "libreview-daymonth.csv",
-                                  "libreview-translated.csv",
-                                  "dexcom-clarity.csv",
-                                  "dexcom-clarity-tab.txt",
-                                  "nightscout-entries.json",
-                                  "nightscout-autumn.json",
-                                  "nightscout-entries.tsv",
-                                  "nightscout-entries.csv",
-                                  "tidepool.json",
-                                  "xdrip-sidiary.csv",
-                                  "two-column-gap.csv",
-                                  "two-column-utc.csv",
-                                  "libreview-windows1252.csv",
-                                  "dexcom-clarity-utf16le.txt",
-                                  "dexcom-clarity-utf16be.txt",
-                                  "libreview-swedish.csv",
-                                  "libreview-french.csv",
-                                  "libreview-clinic-old.csv",
-                                  "libreview-reader-old.csv",
-                                  "freestyle-reader.txt",
-                                  "libreview-resaved.csv"};
+// Every fixture that imports; each must read back through the table format.
+// clang-format off
+const QStringList goodFixtures = {
+    "libreview-mmol.csv",
+    "libreview-clinic-us.csv",
+    "libreview-daymonth.csv",
+    "libreview-translated.csv",
+    "dexcom-clarity.csv",
+    "dexcom-clarity-tab.txt",
+    "nightscout-entries.json",
+    "nightscout-autumn.json",
+    "nightscout-entries.tsv",
+    "nightscout-entries.csv",
+    "tidepool.json",
+    "xdrip-sidiary.csv",
+    "two-column-gap.csv",
+    "two-column-utc.csv",
+    "libreview-windows1252.csv",
+    "dexcom-clarity-utf16le.txt",
+    "dexcom-clarity-utf16be.txt",
+    "libreview-swedish.csv",
+    "libreview-french.csv",
+    "libreview-clinic-old.csv",
+    "libreview-reader-old.csv",
+    "freestyle-reader.txt",
+    "libreview-resaved.csv",
+    "dexcom-clarity-german.csv",
+    "dexcom-clarity-ragged.csv",
+};
+// clang-format on
 
 } // namespace
 
@@ -159,6 +166,10 @@ void tst_Import::recognisesTheFormatByContent_data()
     row("Clarity in UTF-16, little-endian", "dexcom-clarity-utf16le.txt",
         ExportFormat::DexcomClarity);
     row("Clarity in UTF-16, big-endian", "dexcom-clarity-utf16be.txt", ExportFormat::DexcomClarity);
+    row("Clarity in German: semicolons, every cell quoted", "dexcom-clarity-german.csv",
+        ExportFormat::DexcomClarity);
+    row("Clarity of 12 columns with ragged rows", "dexcom-clarity-ragged.csv",
+        ExportFormat::DexcomClarity);
     row("Nightscout's JSON", "nightscout-entries.json", ExportFormat::NightscoutJson);
     row("Nightscout's TSV", "nightscout-entries.tsv", ExportFormat::NightscoutText);
     row("Nightscout's CSV", "nightscout-entries.csv", ExportFormat::NightscoutText);
@@ -280,6 +291,16 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "dexcom-clarity.csv"
         << "[2024-03-01.tab]\nNamn: Erik Exempel\nDatum: 2024-03-01\n07.30   5,3\n07.35   2,2\n"
            "07.40   22,2\n07.45   22,3\n07.50   10,0\n";
+    QTest::newRow("Clarity in German: the name from translated rows, Hoch is High, an EGV "
+                  "without a value skipped")
+        << "dexcom-clarity-german.csv"
+        << "[2024-05-04.tab]\nNamn: Jürgen Beispiel\nDatum: 2024-05-04\n21.10   9,5\n21.15   9,8\n"
+           "21.20   22,2\n";
+    QTest::newRow("Clarity of 12 columns: rows about the person shorter than the header, an "
+                  "EGV row ending at its value")
+        << "dexcom-clarity-ragged.csv"
+        << "[2024-06-10.tab]\nNamn: Maja Exempel\nDatum: 2024-06-10\n13.00   9,4\n13.05   9,1\n"
+           "13.10   8,7\n";
     QTest::newRow("Clarity with tabs: mmol/L with decimal commas, a blank for the T")
         << "dexcom-clarity-tab.txt"
         << "[2024-03-01.tab]\nNamn: Frida Exempel\nDatum: 2024-03-01\n22.00   6,3\n22.05   6,5\n"
