@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qsizetype rowsLooked(16);
+constexpr qsizetype rowsLooked(24);
 
 bool isDigits(QByteArrayView text, qsizetype min, qsizetype max)
 {
@@ -54,6 +54,8 @@ std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole, char de
     if (const auto found = recogniseLibreView(rows, delimiter))
         return found;
     if (const auto found = recogniseDexcomClarity(rows, delimiter))
+        return found;
+    if (const auto found = recogniseCareLink(rows, delimiter))
         return found;
     if (delimiter != ';' && isNightscoutRow(rows[0]))
         return DetectedExport{ExportFormat::NightscoutText, delimiter, 0};
@@ -113,6 +115,8 @@ QString exportFormatName(ExportFormat format)
         return QStringLiteral("xDrip+ CSV (SiDiary)");
     case ExportFormat::TwoColumn:
         return QStringLiteral("two-column CSV (time, value)");
+    case ExportFormat::CareLink:
+        return QStringLiteral("Medtronic CareLink CSV and iPro2");
     }
     return {};
 }
@@ -121,9 +125,9 @@ QString knownExportFormats()
 {
     QStringList names;
     for (const ExportFormat format :
-         {ExportFormat::LibreView, ExportFormat::DexcomClarity, ExportFormat::NightscoutJson,
-          ExportFormat::NightscoutText, ExportFormat::TidepoolJson, ExportFormat::XDrip,
-          ExportFormat::TwoColumn})
+         {ExportFormat::LibreView, ExportFormat::DexcomClarity, ExportFormat::CareLink,
+          ExportFormat::NightscoutJson, ExportFormat::NightscoutText, ExportFormat::TidepoolJson,
+          ExportFormat::XDrip, ExportFormat::TwoColumn})
         names << exportFormatName(format);
     return names.join(QStringLiteral(", "));
 }

@@ -12,6 +12,7 @@ enum class ExportFormat {
     TidepoolJson,   // Tidepool JSON export
     XDrip,          // xDrip+ CSV in the SiDiary layout
     TwoColumn,      // a unit header, then time and value
+    CareLink,       // Medtronic CareLink CSV and the iPro2 export
 };
 
 struct DetectedExport {

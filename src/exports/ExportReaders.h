@@ -17,9 +17,11 @@ ExportReadings readLibreView(ByteStream &stream, const DetectedExport &found, Da
 // with the delimiter given) and tells whether they are its layout's.
 std::optional<DetectedExport> recogniseLibreView(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseDexcomClarity(const QList<CsvRow> &rows, char delimiter);
+std::optional<DetectedExport> recogniseCareLink(const QList<CsvRow> &rows, char delimiter);
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found);
 ExportReadings readNightscoutJson(ByteStream &stream);
 ExportReadings readNightscoutText(ByteStream &stream, const DetectedExport &found);
 ExportReadings readTidepoolJson(ByteStream &stream);
 ExportReadings readXDrip(ByteStream &stream, const DetectedExport &found);
 ExportReadings readTwoColumn(ByteStream &stream, const DetectedExport &found);
+ExportReadings readCareLink(ByteStream &stream, const DetectedExport &found, DateOrder order);

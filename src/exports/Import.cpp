@@ -29,6 +29,8 @@ ExportReadings readFormat(ByteStream &stream, const DetectedExport &found,
         return readXDrip(stream, found);
     case ExportFormat::TwoColumn:
         return readTwoColumn(stream, found);
+    case ExportFormat::CareLink:
+        return readCareLink(stream, found, options.dateOrder);
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "Blanks.h"
 
+#include <algorithm>
+
 void requireCells(const CsvRow &row, qsizetype count)
 {
     const qsizetype n = row.tooManyCells ? CsvRows::maxCells : row.cells.size();
@@ -87,6 +89,17 @@ QString personName(QByteArrayView cell)
 QString cellText(QByteArrayView cell)
 {
     return QString::fromUtf8(trimmedBlanks(cell)).trimmed();
+}
+
+void putInTakenOrder(ExportReadings &out, const QList<qsizetype> &sectionStarts)
+{
+    for (qsizetype s = 0; s < sectionStarts.size(); ++s) {
+        const qsizetype from = sectionStarts[s];
+        const qsizetype to =
+            s + 1 < sectionStarts.size() ? sectionStarts[s + 1] : out.readings.size();
+        if (to - from > 1 && out.readings[from].seconds > out.readings[to - 1].seconds)
+            std::reverse(out.readings.begin() + from, out.readings.begin() + to);
+    }
 }
 
 void addReading(ExportReadings &out, const ExportReading &reading, const CsvRow &row)

@@ -41,6 +41,13 @@ std::optional<GlucoseValue> sensorValue(QByteArrayView text, qint64 line);
 
 bool isBlankCell(QByteArrayView cell);
 
+// Turns around each section of the readings (from its start to the next's)
+// that a layout listed with the newest first, so that the readings stand in
+// the order they were taken: a device's clock put back in the autumn shows
+// only so. A section is newest first when its first reading is later than
+// its last.
+void putInTakenOrder(ExportReadings &out, const QList<qsizetype> &sectionStarts);
+
 // Adds a reading taken from the row. A reading from a last row without a line
 // end is kept, but the summary names its line: the file may have been cut
 // inside its value.

@@ -102,6 +102,8 @@ const QStringList goodFixtures = {
     "libreview-resaved.csv",
     "dexcom-clarity-german.csv",
     "dexcom-clarity-ragged.csv",
+    "carelink.csv",
+    "ipro2.txt",
 };
 // clang-format on
 
@@ -170,6 +172,8 @@ void tst_Import::recognisesTheFormatByContent_data()
         ExportFormat::DexcomClarity);
     row("Clarity of 12 columns with ragged rows", "dexcom-clarity-ragged.csv",
         ExportFormat::DexcomClarity);
+    row("CareLink: sections of a pump and its sensor", "carelink.csv", ExportFormat::CareLink);
+    row("iPro2: UTF-16, tabs, a long preamble", "ipro2.txt", ExportFormat::CareLink);
     row("Nightscout's JSON", "nightscout-entries.json", ExportFormat::NightscoutJson);
     row("Nightscout's TSV", "nightscout-entries.tsv", ExportFormat::NightscoutText);
     row("Nightscout's CSV", "nightscout-entries.csv", ExportFormat::NightscoutText);
@@ -301,6 +305,17 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "dexcom-clarity-ragged.csv"
         << "[2024-06-10.tab]\nNamn: Maja Exempel\nDatum: 2024-06-10\n13.00   9,4\n13.05   9,1\n"
            "13.10   8,7\n";
+    QTest::newRow("CareLink: newest first in each section, the sensor's and the meter's readings, "
+                  "decimal commas, the day's markers and a bolus skipped, the name from the "
+                  "preamble")
+        << "carelink.csv"
+        << "[2024-02-01.tab]\nNamn: Greta Exempel\nDatum: 2024-02-01\n22.00   6,9\n22.05   7,2\n"
+           "22.10   7,9\n22.15   8,1\n";
+    QTest::newRow("iPro2: day-first dates with two-digit years, a meter's reading between the "
+                  "sensor's, a row without a reading")
+        << "ipro2.txt"
+        << "[2021-05-13.tab]\nNamn: Hugo Exempel\nDatum: 2021-05-13\n07.00   5,9\n07.05   6,1\n"
+           "07.07   6,4\n07.10   6,3\n";
     QTest::newRow("Clarity with tabs: mmol/L with decimal commas, a blank for the T")
         << "dexcom-clarity-tab.txt"
         << "[2024-03-01.tab]\nNamn: Frida Exempel\nDatum: 2024-03-01\n22.00   6,3\n22.05   6,5\n"

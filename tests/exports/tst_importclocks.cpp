@@ -38,12 +38,14 @@ QByteArray text(const QDateTime &t, const char *format)
 }
 
 // A layout whose times are on the device's clock: its lines before the
-// readings, one reading's row, and whether it lists the newest first.
+// readings, one reading's row, whether it lists the newest first, and the
+// order of its dates where a few nights' dates cannot settle it.
 struct Layout {
     const char *name;
     QByteArray head;
     std::function<QByteArray(const Written &)> row;
     bool newestFirst = false;
+    DateOrder order = DateOrder::Undecided;
 };
 
 const QByteArray libreHeader =
@@ -74,6 +76,33 @@ QList<Layout> layouts()
          [](const Written &w) {
              return text(w.wall, "dd.MM.yyyy;HH:mm") + ";" + mg(w.k) + ";;;;\n";
          }},
+        {"Clarity in German",
+         "\"Index\";\"Zeitstempel (JJJJ-MM-TTThh:mm:ss)\";\"Ereignisart\";"
+         "\"Ereignis-Subtyp\";\"Patienteninfo\";\"Geräteinfo\";"
+         "\"Quellgeräte-ID\";\"Glukosewert (mg/dL)\";\"Insulinwert (IE)\";"
+         "\"Kohlenhydratwert (Gramm)\";\"Dauer (hh:mm:ss)\";\"Änderungsrate "
+         "(mg/dL/min)\";\"Transmitterzeit (Long Integer)\"\n",
+         [](const Written &w) {
+             return "\"1\";\"" + text(w.wall, "yyyy-MM-ddTHH:mm:ss") +
+                    "\";\"EGV\";\"\";\"\";\"\";\"\";\"" + mg(w.k) + "\";\"\";\"\";\"\";\"\";\"\"\n";
+         }},
+        {"CareLink",
+         "Last Name;First Name\nExempel;Test\n-------;Pump;Sensor;X;-------\n"
+         "Index;Date;Time;New Device Time;BG Source;BG Reading (mg/dL);Sensor Glucose "
+         "(mmol/L);ISIG Value\n",
+         [](const Written &w) {
+             return "1;" + text(w.wall, "yyyy/MM/dd;HH:mm:ss") + ";;;;" + mmol(w.k, ',') +
+                    ";20,1\n";
+         },
+         true},
+        {"iPro2",
+         "PATIENT INFO\nName\tTest\n\nIndex\tDate\tTime\tTimestamp\tSource\tExcluded\tBG "
+         "Reading (mmol/L)\tISIG Value\tSensor Glucose (mmol/L)\n",
+         [](const Written &w) {
+             return "1\t" + text(w.wall, "dd/MM/yy\tHH:mm:ss") + "\t\tSENSOR\tFALSE\t\t20,1\t" +
+                    mmol(w.k, ',') + "\n";
+         },
+         false, DateOrder::DayMonth},
         {"two columns", "Time;Glucose (mmol/L)\n",
          [](const Written &w) {
              return text(w.wall, "yyyy-MM-ddTHH:mm") + ";" + mmol(w.k, ',') + "\n";
@@ -159,6 +188,7 @@ void tst_ImportClocks::aDeviceClockIsNoZone_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("order");
     QTest::addColumn<QString>("tables");
     for (const Layout &layout : layouts()) {
         for (const Night &night : nights) {
@@ -171,7 +201,7 @@ void tst_ImportClocks::aDeviceClockIsNoZone_data()
             if (layout.newestFirst)
                 std::reverse(rows.begin(), rows.end());
             QTest::addRow("%s, %s", layout.name, night.name)
-                << layout.head + rows.join() << night.zone
+                << layout.head + rows.join() << night.zone << int(layout.order)
                 << expectedTables(runs, night.date.addDays(-1));
         }
     }
@@ -184,10 +214,12 @@ void tst_ImportClocks::aDeviceClockIsNoZone()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, zone);
+    QFETCH(int, order);
     QFETCH(QString, tables);
     QTemporaryDir dir;
     ImportOptions options;
     options.timeZone = zone;
+    options.dateOrder = DateOrder(order);
     const SplitDays split =
         importExports({writeFile(dir.filePath(QStringLiteral("export")), bytes)}, options);
     QCOMPARE(split.days.size(), 1);
