@@ -57,6 +57,8 @@ std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole, char de
         return found;
     if (const auto found = recogniseCareLink(rows, delimiter))
         return found;
+    if (const auto found = recogniseGlooko(rows, delimiter))
+        return found;
     if (delimiter != ';' && isNightscoutRow(rows[0]))
         return DetectedExport{ExportFormat::NightscoutText, delimiter, 0};
     if (isTwoColumnHeader(rows[0]))
@@ -117,6 +119,8 @@ QString exportFormatName(ExportFormat format)
         return QStringLiteral("two-column CSV (time, value)");
     case ExportFormat::CareLink:
         return QStringLiteral("Medtronic CareLink CSV and iPro2");
+    case ExportFormat::Glooko:
+        return QStringLiteral("Glooko and diasend CSV");
     }
     return {};
 }
@@ -126,8 +130,8 @@ QString knownExportFormats()
     QStringList names;
     for (const ExportFormat format :
          {ExportFormat::LibreView, ExportFormat::DexcomClarity, ExportFormat::CareLink,
-          ExportFormat::NightscoutJson, ExportFormat::NightscoutText, ExportFormat::TidepoolJson,
-          ExportFormat::XDrip, ExportFormat::TwoColumn})
+          ExportFormat::Glooko, ExportFormat::NightscoutJson, ExportFormat::NightscoutText,
+          ExportFormat::TidepoolJson, ExportFormat::XDrip, ExportFormat::TwoColumn})
         names << exportFormatName(format);
     return names.join(QStringLiteral(", "));
 }

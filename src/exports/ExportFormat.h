@@ -13,6 +13,7 @@ enum class ExportFormat {
     XDrip,          // xDrip+ CSV in the SiDiary layout
     TwoColumn,      // a unit header, then time and value
     CareLink,       // Medtronic CareLink CSV and the iPro2 export
+    Glooko,         // Glooko's and diasend's CSV
 };
 
 struct DetectedExport {

@@ -18,6 +18,7 @@ ExportReadings readLibreView(ByteStream &stream, const DetectedExport &found, Da
 std::optional<DetectedExport> recogniseLibreView(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseDexcomClarity(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseCareLink(const QList<CsvRow> &rows, char delimiter);
+std::optional<DetectedExport> recogniseGlooko(const QList<CsvRow> &rows, char delimiter);
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found);
 ExportReadings readNightscoutJson(ByteStream &stream);
 ExportReadings readNightscoutText(ByteStream &stream, const DetectedExport &found);
@@ -25,3 +26,4 @@ ExportReadings readTidepoolJson(ByteStream &stream);
 ExportReadings readXDrip(ByteStream &stream, const DetectedExport &found);
 ExportReadings readTwoColumn(ByteStream &stream, const DetectedExport &found);
 ExportReadings readCareLink(ByteStream &stream, const DetectedExport &found, DateOrder order);
+ExportReadings readGlooko(ByteStream &stream, const DetectedExport &found, DateOrder order);

@@ -31,6 +31,8 @@ ExportReadings readFormat(ByteStream &stream, const DetectedExport &found,
         return readTwoColumn(stream, found);
     case ExportFormat::CareLink:
         return readCareLink(stream, found, options.dateOrder);
+    case ExportFormat::Glooko:
+        return readGlooko(stream, found, options.dateOrder);
     }
     return {};
 }

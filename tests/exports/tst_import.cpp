@@ -104,6 +104,9 @@ const QStringList goodFixtures = {
     "dexcom-clarity-ragged.csv",
     "carelink.csv",
     "ipro2.txt",
+    "diasend.csv",
+    "glooko-cgm-german.csv",
+    "glooko-bg.csv",
 };
 // clang-format on
 
@@ -174,6 +177,9 @@ void tst_Import::recognisesTheFormatByContent_data()
         ExportFormat::DexcomClarity);
     row("CareLink: sections of a pump and its sensor", "carelink.csv", ExportFormat::CareLink);
     row("iPro2: UTF-16, tabs, a long preamble", "ipro2.txt", ExportFormat::CareLink);
+    row("diasend: a sheet saved as CSV", "diasend.csv", ExportFormat::Glooko);
+    row("Glooko's sensor readings in German", "glooko-cgm-german.csv", ExportFormat::Glooko);
+    row("Glooko's meter readings", "glooko-bg.csv", ExportFormat::Glooko);
     row("Nightscout's JSON", "nightscout-entries.json", ExportFormat::NightscoutJson);
     row("Nightscout's TSV", "nightscout-entries.tsv", ExportFormat::NightscoutText);
     row("Nightscout's CSV", "nightscout-entries.csv", ExportFormat::NightscoutText);
@@ -316,6 +322,19 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "ipro2.txt"
         << "[2021-05-13.tab]\nNamn: Hugo Exempel\nDatum: 2021-05-13\n07.00   5,9\n07.05   6,1\n"
            "07.07   6,4\n07.10   6,3\n";
+    QTest::newRow("diasend: the name from the preamble, its date range settles day-month, a "
+                  "quoted decimal comma")
+        << "diasend.csv"
+        << "[2024-03-03.tab]\nNamn: Sigrid Exempel\nDatum: 2024-03-03\n07.45   6,2\n08.00   6,6\n"
+           "08.15   7,1\nTabell 2\n05.55   5,0\n";
+    QTest::newRow("Glooko in German: newest first, decimal commas in mg/dl, dates with dots")
+        << "glooko-cgm-german.csv"
+        << "[2024-03-05.tab]\nNamn: Beate Beispiel\nDatum: 2024-03-05\n09.00   7,8\n09.05   8,3\n"
+           "09.10   8,8\n";
+    QTest::newRow("Glooko's meter readings: a manual reading among them")
+        << "glooko-bg.csv"
+        << "[2024-03-06.tab]\nNamn: Arvid Exempel\nDatum: 2024-03-06\n07.15   5,4\n12.05   11,2\n"
+           "21.30   9,3\n";
     QTest::newRow("Clarity with tabs: mmol/L with decimal commas, a blank for the T")
         << "dexcom-clarity-tab.txt"
         << "[2024-03-01.tab]\nNamn: Frida Exempel\nDatum: 2024-03-01\n22.00   6,3\n22.05   6,5\n"

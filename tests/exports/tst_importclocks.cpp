@@ -103,6 +103,17 @@ QList<Layout> layouts()
                     mmol(w.k, ',') + "\n";
          },
          false, DateOrder::DayMonth},
+        {"diasend", "Name,Test\nDate,01/01/2024 to 31/12/2024\nTime,mmol/l\n",
+         [](const Written &w) {
+             return text(w.wall, "dd/MM/yyyy HH:mm") + ",\"" + mmol(w.k, ',') + "\"\n";
+         }},
+        {"Glooko",
+         "Name:Test,Date Range:2024-01-01 - 2024-12-31\nTimestamp,CGM Glucose Value "
+         "(mg/dl),Serial Number\n",
+         [](const Written &w) {
+             return text(w.wall, "yyyy-MM-dd HH:mm") + ",\"" + mg(w.k) + ",0\",X\n";
+         },
+         true},
         {"two columns", "Time;Glucose (mmol/L)\n",
          [](const Written &w) {
              return text(w.wall, "yyyy-MM-ddTHH:mm") + ";" + mmol(w.k, ',') + "\n";
