@@ -6,6 +6,7 @@
 #include "ExportTime.h"
 #include "GlucoseValue.h"
 #include "JsonEntries.h"
+#include "ZipArchive.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -141,6 +142,9 @@ bool isKnownExportFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    // Any ZIP archive goes to the import, which tells what is in it.
+    if (ZipArchive::startsArchive(file.peek(4)))
+        return true;
     try {
         const ByteStream stream(file);
         return detectExport(stream.head(), stream.headIsWhole()).has_value();

@@ -34,6 +34,7 @@ QString exportFormatName(ExportFormat format);
 // The formats tovik reads, for the message about a file it does not know.
 QString knownExportFormats();
 
-// True when the file's content is an export tovik reads; false for a file
-// that cannot be read or is of no known format.
+// True when the file's content is an export tovik reads, or a ZIP archive,
+// which may hold some; false for a file that cannot be read or is of no
+// known format.
 bool isKnownExportFile(const QString &fileName);

@@ -14,8 +14,12 @@ struct ExportReading {
     bool utc = false;
 };
 
+// Why a member of an archive gave no readings.
+enum class PassedOver : quint8 { No, NoExport, NoReadings };
+
 // What the import's summary tells of one export besides its readings.
 struct ExportNotes {
+    PassedOver passedOver = PassedOver::No;
     qsizetype sensorErrorCodes = 0; // Nightscout's values below 39, codes of no reading
     bool windows1252 = false;       // not UTF-8, so read as Windows-1252
     qint64 unendedLastRow = 0;      // the line of a last row without a line end

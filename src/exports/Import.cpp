@@ -6,6 +6,7 @@
 #include "ExportReaders.h"
 #include "ImportError.h"
 #include "ImportReport.h"
+#include "ZipArchive.h"
 
 #include <QFile>
 
@@ -78,20 +79,112 @@ ExportReadings readExport(QIODevice &device, const ImportOptions &options)
     return readings;
 }
 
-ExportReadings readExportFile(const QString &fileName, const ImportOptions &options)
+namespace {
+
+// A member of an archive that is no export, or holds no readings, is passed
+// over: an archive holds other files beside its exports (Glooko's, its
+// insulin and food; a person's, a note). Any other error is the member's.
+NamedExport readMember(const ZipArchive &archive, qsizetype index, const QString &name,
+                       const ImportOptions &options)
 {
-    QFile file(fileName);
-    try {
-        if (!file.open(QIODevice::ReadOnly))
-            throw ImportError(Wording{QStringLiteral("cannot be opened: %1"),
-                                      QStringLiteral("kan inte öppnas: %1")}
-                                  .arg(file.errorString()));
-        return readExport(file, options);
-    } catch (const DateOrderUndecided &e) {
-        rethrowIn(e, fileName);
-    } catch (const ImportError &e) {
-        rethrowIn(e, fileName);
+    NamedExport member{name, {}};
+    const std::unique_ptr<QIODevice> device = archive.open(index);
+    ByteStream stream(*device);
+    if (ZipArchive::startsArchive(stream.head()))
+        throw ImportError({QStringLiteral("an archive inside the archive; unpack it first"),
+                           QStringLiteral("ett arkiv i arkivet; packa upp det först")});
+    const auto found = detectExport(stream.head(), stream.headIsWhole());
+    if (!found) {
+        member.readings.notes.passedOver = PassedOver::NoExport;
+        return member;
     }
+    member.readings = readFormat(stream, *found, options);
+    member.readings.notes.windows1252 = stream.encoding() == TextEncoding::Windows1252;
+    if (member.readings.readings.isEmpty())
+        member.readings.notes.passedOver = PassedOver::NoReadings;
+    return member;
+}
+
+QList<NamedExport> readArchive(const ZipArchive &archive, const QString &archiveName,
+                               const ImportOptions &options)
+{
+    QList<NamedExport> members;
+    bool anyReadings = false;
+    for (qsizetype i = 0; i < archive.size(); ++i) {
+        if (archive.isFolder(i))
+            continue;
+        const QString name = archiveName + QLatin1Char('/') + archive.name(i);
+        try {
+            members.append(readMember(archive, i, name, options));
+        } catch (const DateOrderUndecided &e) {
+            rethrowIn(e, name);
+        } catch (const ImportError &e) {
+            rethrowIn(e, name);
+        }
+        anyReadings = anyReadings || !members.last().readings.readings.isEmpty();
+    }
+    if (!anyReadings)
+        throw ImportError(Wording{QStringLiteral("no export in the archive holds readings; tovik "
+                                                 "reads %1"),
+                                  QStringLiteral("ingen export i arkivet har avläsningar; tovik "
+                                                 "läser %1")}
+                              .arg(knownExportFormats()))
+            .inFile(archiveName);
+    return members;
+}
+
+// Standard input, or a file by its name.
+struct OpenedFile {
+    std::unique_ptr<QFile> file;
+    QString name; // as messages show it
+};
+
+OpenedFile openExport(const QString &fileName)
+{
+    OpenedFile opened{std::make_unique<QFile>(), fileName};
+    const bool standardInput = fileName == standardInputName;
+    if (standardInput)
+        opened.name = QStringLiteral("(standard input)");
+    const bool open = standardInput ? opened.file->open(stdin, QIODevice::ReadOnly)
+                                    : (opened.file->setFileName(fileName),
+                                       opened.file->open(QIODevice::ReadOnly));
+    if (!open)
+        throw ImportError(Wording{QStringLiteral("cannot be opened: %1"),
+                                  QStringLiteral("kan inte öppnas: %1")}
+                              .arg(opened.file->errorString()))
+            .inFile(opened.name);
+    return opened;
+}
+
+} // namespace
+
+QList<NamedExport> readExportDevice(QIODevice &device, const QString &name,
+                                    const ImportOptions &options)
+{
+    try {
+        if (ZipArchive::startsArchive(device.peek(4))) {
+            // libzip reads an archive from a file by its name, or else from memory.
+            const auto *file = qobject_cast<QFile *>(&device);
+            if (file && !file->fileName().isEmpty() && !device.isSequential())
+                return readArchive(ZipArchive(file->fileName()), name, options);
+            return readArchive(ZipArchive(device.readAll()), name, options);
+        }
+        return {{name, readExport(device, options)}};
+    } catch (const DateOrderUndecided &e) {
+        if (!e.fileName().isEmpty())
+            throw;
+        rethrowIn(e, name);
+    } catch (const ImportError &e) {
+        if (!e.fileName().isEmpty())
+            throw;
+        rethrowIn(e, name);
+    }
+}
+
+QList<NamedExport> readExportFile(const QString &fileName, const ImportOptions &options)
+{
+    const OpenedFile opened = openExport(fileName);
+    return readExportDevice(*opened.file, opened.name, options);
 }
 
 SplitDays importExports(const QStringList &fileNames, const ImportOptions &options)
@@ -101,10 +194,13 @@ SplitDays importExports(const QStringList &fileNames, const ImportOptions &optio
     QString name = oneLine(options.name);
     QStringList notes;
     for (const QString &fileName : fileNames) {
-        exports.append(readExportFile(fileName, options));
-        notes << exportNoteLines(fileName, exports.last().notes);
-        if (name.isEmpty())
-            name = oneLine(exports.last().name);
+        for (NamedExport &e : readExportFile(fileName, options)) {
+            notes << exportNoteLines(e.name, e.readings.notes);
+            if (name.isEmpty())
+                name = oneLine(e.readings.name);
+            if (!e.readings.readings.isEmpty())
+                exports.append(std::move(e.readings));
+        }
     }
     SplitDays split = splitIntoDays(exports, zone, name, oneLine(options.identity));
     split.notes = notes;

@@ -33,6 +33,10 @@ QString summaryReportLine(const ImportCounts &counts)
 QStringList exportNoteLines(const QString &fileName, const ExportNotes &notes)
 {
     QStringList lines;
+    if (notes.passedOver == PassedOver::NoExport)
+        lines << QStringLiteral("%1: ingen export som tovik känner, hoppades över").arg(fileName);
+    if (notes.passedOver == PassedOver::NoReadings)
+        lines << QStringLiteral("%1: inga avläsningar, hoppades över").arg(fileName);
     if (notes.windows1252)
         lines << QStringLiteral("%1: inte UTF-8, läst som Windows-1252").arg(fileName);
     if (!notes.columnsRead.isEmpty()) {
