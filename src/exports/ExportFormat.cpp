@@ -60,6 +60,8 @@ std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole, char de
         return found;
     if (const auto found = recogniseGlooko(rows, delimiter))
         return found;
+    if (const auto found = recogniseMySugr(rows, delimiter))
+        return found;
     if (delimiter != ';' && isNightscoutRow(rows[0]))
         return DetectedExport{ExportFormat::NightscoutText, delimiter, 0};
     if (isTwoColumnHeader(rows[0]))
@@ -122,6 +124,8 @@ QString exportFormatName(ExportFormat format)
         return QStringLiteral("Medtronic CareLink CSV and iPro2");
     case ExportFormat::Glooko:
         return QStringLiteral("Glooko and diasend CSV");
+    case ExportFormat::MySugr:
+        return QStringLiteral("mySugr CSV");
     }
     return {};
 }
@@ -131,8 +135,9 @@ QString knownExportFormats()
     QStringList names;
     for (const ExportFormat format :
          {ExportFormat::LibreView, ExportFormat::DexcomClarity, ExportFormat::CareLink,
-          ExportFormat::Glooko, ExportFormat::NightscoutJson, ExportFormat::NightscoutText,
-          ExportFormat::TidepoolJson, ExportFormat::XDrip, ExportFormat::TwoColumn})
+          ExportFormat::Glooko, ExportFormat::MySugr, ExportFormat::NightscoutJson,
+          ExportFormat::NightscoutText, ExportFormat::TidepoolJson, ExportFormat::XDrip,
+          ExportFormat::TwoColumn})
         names << exportFormatName(format);
     return names.join(QStringLiteral(", "));
 }

@@ -14,6 +14,7 @@ enum class ExportFormat {
     TwoColumn,      // a unit header, then time and value
     CareLink,       // Medtronic CareLink CSV and the iPro2 export
     Glooko,         // Glooko's and diasend's CSV
+    MySugr,         // mySugr's logbook CSV
 };
 
 struct DetectedExport {

@@ -19,6 +19,7 @@ std::optional<DetectedExport> recogniseLibreView(const QList<CsvRow> &rows, char
 std::optional<DetectedExport> recogniseDexcomClarity(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseCareLink(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseGlooko(const QList<CsvRow> &rows, char delimiter);
+std::optional<DetectedExport> recogniseMySugr(const QList<CsvRow> &rows, char delimiter);
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found);
 ExportReadings readNightscoutJson(ByteStream &stream);
 ExportReadings readNightscoutText(ByteStream &stream, const DetectedExport &found);
@@ -27,3 +28,4 @@ ExportReadings readXDrip(ByteStream &stream, const DetectedExport &found);
 ExportReadings readTwoColumn(ByteStream &stream, const DetectedExport &found);
 ExportReadings readCareLink(ByteStream &stream, const DetectedExport &found, DateOrder order);
 ExportReadings readGlooko(ByteStream &stream, const DetectedExport &found, DateOrder order);
+ExportReadings readMySugr(ByteStream &stream, const DetectedExport &found, DateOrder order);

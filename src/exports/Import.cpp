@@ -34,6 +34,8 @@ ExportReadings readFormat(ByteStream &stream, const DetectedExport &found,
         return readCareLink(stream, found, options.dateOrder);
     case ExportFormat::Glooko:
         return readGlooko(stream, found, options.dateOrder);
+    case ExportFormat::MySugr:
+        return readMySugr(stream, found, options.dateOrder);
     }
     return {};
 }
@@ -149,9 +151,9 @@ OpenedFile openExport(const QString &fileName)
                                     : (opened.file->setFileName(fileName),
                                        opened.file->open(QIODevice::ReadOnly));
     if (!open)
-        throw ImportError(Wording{QStringLiteral("cannot be opened: %1"),
-                                  QStringLiteral("kan inte öppnas: %1")}
-                              .arg(opened.file->errorString()))
+        throw ImportError(
+            Wording{QStringLiteral("cannot be opened: %1"), QStringLiteral("kan inte öppnas: %1")}
+                .arg(opened.file->errorString()))
             .inFile(opened.name);
     return opened;
 }

@@ -88,10 +88,10 @@ ZipArchive::ZipArchive(const QByteArray &bytes) : bytes_(bytes)
 {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()),
-                                                    0, &error);
-    struct zip *archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error)
-                                 : nullptr;
+    zip_source_t *source =
+        zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
+    struct zip *archive =
+        source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
     if (!archive) {
         if (source)
             zip_source_free(source);
@@ -134,21 +134,22 @@ std::unique_ptr<QIODevice> ZipArchive::open(qsizetype index, qint64 bound) const
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, zip_uint64_t(index), 0, &stat) != 0)
-        throw ImportError(Wording{QStringLiteral("cannot be read: %1"),
-                                  QStringLiteral("kan inte läsas: %1")}
-                              .arg(QString::fromUtf8(zip_strerror(archive_))));
+        throw ImportError(
+            Wording{QStringLiteral("cannot be read: %1"), QStringLiteral("kan inte läsas: %1")}.arg(
+                QString::fromUtf8(zip_strerror(archive_))));
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-        throw ImportError({QStringLiteral("the member is encrypted; tovik reads no encrypted "
-                                          "archives"),
-                           QStringLiteral("filen är krypterad; tovik läser inga krypterade arkiv")});
+        throw ImportError(
+            {QStringLiteral("the member is encrypted; tovik reads no encrypted "
+                            "archives"),
+             QStringLiteral("filen är krypterad; tovik läser inga krypterade arkiv")});
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(bound))
         throw ImportError(Wording{QStringLiteral("it inflates to more than %1"),
                                   QStringLiteral("den packas upp till mer än %1")}
                               .arg(sizeText(bound)));
     zip_file_t *file = zip_fopen_index(archive_, zip_uint64_t(index), 0);
     if (!file)
-        throw ImportError(Wording{QStringLiteral("cannot be read: %1"),
-                                  QStringLiteral("kan inte läsas: %1")}
-                              .arg(QString::fromUtf8(zip_strerror(archive_))));
+        throw ImportError(
+            Wording{QStringLiteral("cannot be read: %1"), QStringLiteral("kan inte läsas: %1")}.arg(
+                QString::fromUtf8(zip_strerror(archive_))));
     return std::make_unique<ZipMember>(file, bound);
 }

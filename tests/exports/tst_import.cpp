@@ -107,6 +107,8 @@ const QStringList goodFixtures = {
     "diasend.csv",
     "glooko-cgm-german.csv",
     "glooko-bg.csv",
+    "mysugr.csv",
+    "mysugr-danish.csv",
 };
 // clang-format on
 
@@ -180,6 +182,8 @@ void tst_Import::recognisesTheFormatByContent_data()
     row("diasend: a sheet saved as CSV", "diasend.csv", ExportFormat::Glooko);
     row("Glooko's sensor readings in German", "glooko-cgm-german.csv", ExportFormat::Glooko);
     row("Glooko's meter readings", "glooko-bg.csv", ExportFormat::Glooko);
+    row("mySugr in English", "mysugr.csv", ExportFormat::MySugr);
+    row("mySugr in Danish", "mysugr-danish.csv", ExportFormat::MySugr);
     row("Nightscout's JSON", "nightscout-entries.json", ExportFormat::NightscoutJson);
     row("Nightscout's TSV", "nightscout-entries.tsv", ExportFormat::NightscoutText);
     row("Nightscout's CSV", "nightscout-entries.csv", ExportFormat::NightscoutText);
@@ -335,6 +339,15 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "glooko-bg.csv"
         << "[2024-03-06.tab]\nNamn: Arvid Exempel\nDatum: 2024-03-06\n07.15   5,4\n12.05   11,2\n"
            "21.30   9,3\n";
+    QTest::newRow("mySugr: months by their names, a 12-hour clock, LO, newest first, rows "
+                  "without a value skipped")
+        << "mysugr.csv"
+        << "[2017-08-07.tab]\nNamn: \nDatum: 2017-08-07\n09.42   7,3\n12.15   2,2\n21.42   9,8\n"
+           "[2017-08-08.tab]\nNamn: \nDatum: 2017-08-08\n07.05   5,8\n";
+    QTest::newRow("mySugr in Danish: day-first dates, decimal commas in mmol/L")
+        << "mysugr-danish.csv"
+        << "[2021-02-13.tab]\nNamn: \nDatum: 2021-02-13\n23.45   5,9\n"
+           "[2021-02-14.tab]\nNamn: \nDatum: 2021-02-14\n07.30   3,2\n19.59   7,4\n";
     QTest::newRow("Clarity with tabs: mmol/L with decimal commas, a blank for the T")
         << "dexcom-clarity-tab.txt"
         << "[2024-03-01.tab]\nNamn: Frida Exempel\nDatum: 2024-03-01\n22.00   6,3\n22.05   6,5\n"

@@ -114,6 +114,12 @@ QList<Layout> layouts()
              return text(w.wall, "yyyy-MM-dd HH:mm") + ",\"" + mg(w.k) + ",0\",X\n";
          },
          true},
+        {"mySugr", "\"Date\",\"Time\",\"Tags\",\"Blood Glucose Measurement (mg/dL)\",\"Note\"\n",
+         [](const Written &w) {
+             return "\"" + text(w.wall, "MMM d, yyyy") + "\",\"" + text(w.wall, "h:mm:ss AP") +
+                    "\",\"\",\"" + mg(w.k) + "\",\"\"\n";
+         },
+         true},
         {"two columns", "Time;Glucose (mmol/L)\n",
          [](const Written &w) {
              return text(w.wall, "yyyy-MM-ddTHH:mm") + ";" + mmol(w.k, ',') + "\n";

@@ -1,0 +1,88 @@
+// mySugr's CSV, a logbook app's: every cell quoted, the header in the
+// user's language ("Date","Time","Tags","Blood Glucose Measurement (mg/dL)",…;
+// Danish "Dato","Tid","Tags","Blodsukkermåling (mmol/L)",…), so the columns
+// are found by their places: the date, the time, the tags, the glucose
+// value with its unit in brackets. Dates such as "Aug 7, 2017" or
+// "14-02-2021", times "9:42:20 AM" or "19:59:00", decimal commas. Rows
+// without a glucose value (insulin, food, notes) are no readings. Times are
+// on the phone's clock.
+#include "ByteStream.h"
+#include "DatedReadings.h"
+#include "ExportReaders.h"
+#include "HeaderWords.h"
+#include "ReaderSupport.h"
+
+namespace mysugr {
+
+constexpr qsizetype dateColumn = 0;
+constexpr qsizetype timeColumn = 1;
+constexpr qsizetype valueColumn = 3;
+
+std::optional<GlucoseUnit> headerUnit(const CsvRow &header)
+{
+    if (timeHeaderOf(header.cell(dateColumn)).kind != TimeHeaderKind::Date ||
+        timeHeaderOf(header.cell(timeColumn)).kind != TimeHeaderKind::Time ||
+        !namesGlucose(header.cell(valueColumn)))
+        return std::nullopt;
+    return unitAtEnd(header.cell(valueColumn));
+}
+
+class MySugrReader {
+public:
+    explicit MySugrReader(DateOrder order) : dates_(order) {}
+
+    void row(const CsvRow &row);
+    ExportReadings finish();
+
+private:
+    qsizetype columns_ = 0;
+    GlucoseUnit unit_ = GlucoseUnit::MgPerDecilitre;
+    DatedReadings dates_;
+    ExportReadings out_;
+};
+
+void MySugrReader::row(const CsvRow &row)
+{
+    if (columns_ == 0) {
+        columns_ = row.cells.size();
+        unit_ = headerUnit(row).value_or(GlucoseUnit::MgPerDecilitre);
+        return;
+    }
+    const bool holdsReading = !isBlankCell(row.cell(valueColumn));
+    requireFittingRow(row, columns_, holdsReading);
+    if (!holdsReading)
+        return;
+    const auto date = writtenDateFromText(row.cell(dateColumn));
+    const auto clock = writtenClockFromText(row.cell(timeColumn));
+    if (!date || !clock)
+        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
+                                  QStringLiteral("%1 är inte ett datum och en tid")}
+                              .arg(quoted(row.cell(dateColumn).trimmed()) + QLatin1Char(' ') +
+                                   quoted(row.cell(timeColumn).trimmed())),
+                          row.line);
+    dates_.add(out_, row, *date, *clock, valueOfCell(row.cell(valueColumn), unit_, row.line));
+}
+
+ExportReadings MySugrReader::finish()
+{
+    dates_.finish(out_);
+    putInTakenOrder(out_, {0});
+    return std::move(out_);
+}
+
+} // namespace mysugr
+
+std::optional<DetectedExport> recogniseMySugr(const QList<CsvRow> &rows, char delimiter)
+{
+    if (!rows.isEmpty() && rows[0].cells.size() > mysugr::valueColumn &&
+        mysugr::headerUnit(rows[0]))
+        return DetectedExport{ExportFormat::MySugr, delimiter, 1};
+    return std::nullopt;
+}
+
+ExportReadings readMySugr(ByteStream &stream, const DetectedExport &found, DateOrder order)
+{
+    mysugr::MySugrReader reader(order);
+    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
+    return reader.finish();
+}
