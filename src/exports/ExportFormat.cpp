@@ -62,6 +62,8 @@ std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole, char de
         return found;
     if (const auto found = recogniseMySugr(rows, delimiter))
         return found;
+    if (const auto found = recogniseTConnect(rows, delimiter))
+        return found;
     if (delimiter != ';' && isNightscoutRow(rows[0]))
         return DetectedExport{ExportFormat::NightscoutText, delimiter, 0};
     if (isTwoColumnHeader(rows[0]))
@@ -126,6 +128,8 @@ QString exportFormatName(ExportFormat format)
         return QStringLiteral("Glooko and diasend CSV");
     case ExportFormat::MySugr:
         return QStringLiteral("mySugr CSV");
+    case ExportFormat::TConnect:
+        return QStringLiteral("Tandem t:connect CSV");
     }
     return {};
 }
@@ -135,9 +139,9 @@ QString knownExportFormats()
     QStringList names;
     for (const ExportFormat format :
          {ExportFormat::LibreView, ExportFormat::DexcomClarity, ExportFormat::CareLink,
-          ExportFormat::Glooko, ExportFormat::MySugr, ExportFormat::NightscoutJson,
-          ExportFormat::NightscoutText, ExportFormat::TidepoolJson, ExportFormat::XDrip,
-          ExportFormat::TwoColumn})
+          ExportFormat::Glooko, ExportFormat::MySugr, ExportFormat::TConnect,
+          ExportFormat::NightscoutJson, ExportFormat::NightscoutText, ExportFormat::TidepoolJson,
+          ExportFormat::XDrip, ExportFormat::TwoColumn})
         names << exportFormatName(format);
     return names.join(QStringLiteral(", "));
 }

@@ -15,6 +15,7 @@ enum class ExportFormat {
     CareLink,       // Medtronic CareLink CSV and the iPro2 export
     Glooko,         // Glooko's and diasend's CSV
     MySugr,         // mySugr's logbook CSV
+    TConnect,       // Tandem t:connect CSV
 };
 
 struct DetectedExport {

@@ -20,6 +20,7 @@ std::optional<DetectedExport> recogniseDexcomClarity(const QList<CsvRow> &rows, 
 std::optional<DetectedExport> recogniseCareLink(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseGlooko(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseMySugr(const QList<CsvRow> &rows, char delimiter);
+std::optional<DetectedExport> recogniseTConnect(const QList<CsvRow> &rows, char delimiter);
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found);
 ExportReadings readNightscoutJson(ByteStream &stream);
 ExportReadings readNightscoutText(ByteStream &stream, const DetectedExport &found);
@@ -29,3 +30,4 @@ ExportReadings readTwoColumn(ByteStream &stream, const DetectedExport &found);
 ExportReadings readCareLink(ByteStream &stream, const DetectedExport &found, DateOrder order);
 ExportReadings readGlooko(ByteStream &stream, const DetectedExport &found, DateOrder order);
 ExportReadings readMySugr(ByteStream &stream, const DetectedExport &found, DateOrder order);
+ExportReadings readTConnect(ByteStream &stream, const DetectedExport &found);

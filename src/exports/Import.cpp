@@ -36,6 +36,8 @@ ExportReadings readFormat(ByteStream &stream, const DetectedExport &found,
         return readGlooko(stream, found, options.dateOrder);
     case ExportFormat::MySugr:
         return readMySugr(stream, found, options.dateOrder);
+    case ExportFormat::TConnect:
+        return readTConnect(stream, found);
     }
     return {};
 }

@@ -109,6 +109,7 @@ const QStringList goodFixtures = {
     "glooko-bg.csv",
     "mysugr.csv",
     "mysugr-danish.csv",
+    "tconnect.csv",
 };
 // clang-format on
 
@@ -184,6 +185,7 @@ void tst_Import::recognisesTheFormatByContent_data()
     row("Glooko's meter readings", "glooko-bg.csv", ExportFormat::Glooko);
     row("mySugr in English", "mysugr.csv", ExportFormat::MySugr);
     row("mySugr in Danish", "mysugr-danish.csv", ExportFormat::MySugr);
+    row("t:connect after its lines about the person", "tconnect.csv", ExportFormat::TConnect);
     row("Nightscout's JSON", "nightscout-entries.json", ExportFormat::NightscoutJson);
     row("Nightscout's TSV", "nightscout-entries.tsv", ExportFormat::NightscoutText);
     row("Nightscout's CSV", "nightscout-entries.csv", ExportFormat::NightscoutText);
@@ -348,6 +350,10 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "mysugr-danish.csv"
         << "[2021-02-13.tab]\nNamn: \nDatum: 2021-02-13\n23.45   5,9\n"
            "[2021-02-14.tab]\nNamn: \nDatum: 2021-02-14\n07.30   3,2\n19.59   7,4\n";
+    QTest::newRow("t:connect: EGV and BG are readings, High a word, a bolus section skipped")
+        << "tconnect.csv"
+        << "[2023-09-18.tab]\nNamn: Rut Exempel\nDatum: 2023-09-18\n06.00   6,4\n06.05   6,7\n"
+           "06.07   7,2\n06.10   22,2\n";
     QTest::newRow("Clarity with tabs: mmol/L with decimal commas, a blank for the T")
         << "dexcom-clarity-tab.txt"
         << "[2024-03-01.tab]\nNamn: Frida Exempel\nDatum: 2024-03-01\n22.00   6,3\n22.05   6,5\n"

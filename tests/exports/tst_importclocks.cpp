@@ -120,6 +120,10 @@ QList<Layout> layouts()
                     "\",\"\",\"" + mg(w.k) + "\",\"\"\n";
          },
          true},
+        {"t:connect", "DeviceType,SerialNumber,Description,EventDateTime,Readings (mg/dL)\n",
+         [](const Written &w) {
+             return "t:slim X2,1,EGV," + text(w.wall, "yyyy-MM-ddTHH:mm:ss") + "," + mg(w.k) + "\n";
+         }},
         {"two columns", "Time;Glucose (mmol/L)\n",
          [](const Written &w) {
              return text(w.wall, "yyyy-MM-ddTHH:mm") + ";" + mmol(w.k, ',') + "\n";
