@@ -26,11 +26,12 @@ bool isDigits(QByteArrayView text, qsizetype min, qsizetype max)
     return true;
 }
 
-// Nightscout's CSV: no header; the ISO time, the time in milliseconds, the value.
+// Nightscout's CSV: no header; the time as a text, the time in milliseconds, the value.
 bool isNightscoutRow(const CsvRow &row)
 {
-    return row.cells.size() >= 3 && looksLikeIsoTime(row.cells[0]) &&
-           isDigits(row.cells[1], 10, 13);
+    return row.cells.size() >= 3 &&
+           (looksLikeIsoTime(row.cells[0]) || writtenStampFromText(row.cells[0])) &&
+           isDigits(row.cells[1].trimmed(), 10, 13);
 }
 
 bool isXDripHeader(const CsvRow &header)
@@ -63,6 +64,8 @@ std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole, char de
     if (const auto found = recogniseMySugr(rows, delimiter))
         return found;
     if (const auto found = recogniseTConnect(rows, delimiter))
+        return found;
+    if (const auto found = recogniseNightscoutTable(rows, delimiter))
         return found;
     if (delimiter != ';' && isNightscoutRow(rows[0]))
         return DetectedExport{ExportFormat::NightscoutText, delimiter, 0};
@@ -130,6 +133,8 @@ QString exportFormatName(ExportFormat format)
         return QStringLiteral("mySugr CSV");
     case ExportFormat::TConnect:
         return QStringLiteral("Tandem t:connect CSV");
+    case ExportFormat::NightscoutTable:
+        return QStringLiteral("Nightscout CSV with a header");
     }
     return {};
 }
@@ -140,8 +145,8 @@ QString knownExportFormats()
     for (const ExportFormat format :
          {ExportFormat::LibreView, ExportFormat::DexcomClarity, ExportFormat::CareLink,
           ExportFormat::Glooko, ExportFormat::MySugr, ExportFormat::TConnect,
-          ExportFormat::NightscoutJson, ExportFormat::NightscoutText, ExportFormat::TidepoolJson,
-          ExportFormat::XDrip, ExportFormat::TwoColumn})
+          ExportFormat::NightscoutJson, ExportFormat::NightscoutText, ExportFormat::NightscoutTable,
+          ExportFormat::TidepoolJson, ExportFormat::XDrip, ExportFormat::TwoColumn})
         names << exportFormatName(format);
     return names.join(QStringLiteral(", "));
 }

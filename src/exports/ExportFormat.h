@@ -5,17 +5,18 @@
 #include <optional>
 
 enum class ExportFormat {
-    LibreView,      // sensor cloud CSV, personal or clinic report
-    DexcomClarity,  // Clarity CSV, comma or tab
-    NightscoutJson, // Nightscout entries, JSON array
-    NightscoutText, // Nightscout entries, CSV / TSV / TXT without header
-    TidepoolJson,   // Tidepool JSON export
-    XDrip,          // xDrip+ CSV in the SiDiary layout
-    TwoColumn,      // a unit header, then time and value
-    CareLink,       // Medtronic CareLink CSV and the iPro2 export
-    Glooko,         // Glooko's and diasend's CSV
-    MySugr,         // mySugr's logbook CSV
-    TConnect,       // Tandem t:connect CSV
+    LibreView,       // sensor cloud CSV, personal or clinic report
+    DexcomClarity,   // Clarity CSV, comma or tab
+    NightscoutJson,  // Nightscout entries, JSON array
+    NightscoutText,  // Nightscout entries, CSV / TSV / TXT without header
+    TidepoolJson,    // Tidepool JSON export
+    XDrip,           // xDrip+ CSV in the SiDiary layout
+    TwoColumn,       // a unit header, then time and value
+    CareLink,        // Medtronic CareLink CSV and the iPro2 export
+    Glooko,          // Glooko's and diasend's CSV
+    MySugr,          // mySugr's logbook CSV
+    TConnect,        // Tandem t:connect CSV
+    NightscoutTable, // Nightscout's exporters' CSV and database dumps, with a header
 };
 
 struct DetectedExport {

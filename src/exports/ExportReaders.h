@@ -21,6 +21,7 @@ std::optional<DetectedExport> recogniseCareLink(const QList<CsvRow> &rows, char 
 std::optional<DetectedExport> recogniseGlooko(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseMySugr(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseTConnect(const QList<CsvRow> &rows, char delimiter);
+std::optional<DetectedExport> recogniseNightscoutTable(const QList<CsvRow> &rows, char delimiter);
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found);
 ExportReadings readNightscoutJson(ByteStream &stream);
 ExportReadings readNightscoutText(ByteStream &stream, const DetectedExport &found);
@@ -31,3 +32,5 @@ ExportReadings readCareLink(ByteStream &stream, const DetectedExport &found, Dat
 ExportReadings readGlooko(ByteStream &stream, const DetectedExport &found, DateOrder order);
 ExportReadings readMySugr(ByteStream &stream, const DetectedExport &found, DateOrder order);
 ExportReadings readTConnect(ByteStream &stream, const DetectedExport &found);
+ExportReadings readNightscoutTable(ByteStream &stream, const DetectedExport &found,
+                                   DateOrder order);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -204,6 +205,34 @@ void requireYearInRange(QDate date, QByteArrayView text)
     throw ImportError(Wording{QStringLiteral("%1 lies outside the years %2 to %3"),
                               QStringLiteral("%1 ligger utanför åren %2 till %3")}
                           .arg(quoted(trimmedBlanks(text)))
+                          .arg(firstYear)
+                          .arg(lastYear));
+}
+
+qint64 secondsOfMilliseconds(double milliseconds)
+{
+    const double first = double(secondsSinceEpoch(QDate(firstYear, 1, 1), 0)) * 1000;
+    const double end = double(secondsSinceEpoch(QDate(lastYear + 1, 1, 1), 0)) * 1000;
+    if (milliseconds >= first && milliseconds < end)
+        return static_cast<qint64>(std::floor(milliseconds / 1000.0));
+    // The year, where the number is one a date can have at all.
+    const double days = std::floor(milliseconds / 86400000.0);
+    const QDate date = std::isfinite(days) && std::abs(days) < 1e9
+                           ? QDate::fromJulianDay(qint64(days) + epochJulianDay)
+                           : QDate();
+    const QString number = QString::number(milliseconds, 'f', 0);
+    if (date.isValid())
+        throw ImportError(Wording{QStringLiteral("the time %1 ms lies in the year %2, outside the "
+                                                 "years %3 to %4"),
+                                  QStringLiteral("tiden %1 ms ligger i året %2, utanför åren %3 "
+                                                 "till %4")}
+                              .arg(number)
+                              .arg(date.year())
+                              .arg(firstYear)
+                              .arg(lastYear));
+    throw ImportError(Wording{QStringLiteral("the time %1 ms lies outside the years %2 to %3"),
+                              QStringLiteral("tiden %1 ms ligger utanför åren %2 till %3")}
+                          .arg(number.left(40))
                           .arg(firstYear)
                           .arg(lastYear));
 }

@@ -21,6 +21,10 @@ bool isYearInRange(QDate date);
 // Throws ImportError naming the text when the date lies outside those years.
 void requireYearInRange(QDate date, QByteArrayView text);
 
+// A time in milliseconds since 1970 UTC (Nightscout's "date"), in seconds.
+// Throws ImportError naming its year when that lies outside the years above.
+qint64 secondsOfMilliseconds(double milliseconds);
+
 // An ISO 8601 date and time, "2024-03-01T07:30:05" (a blank may stand for
 // the T; seconds and their fraction are optional), on the wall clock, or on
 // UTC when it ends in Z or an offset such as +01:00.

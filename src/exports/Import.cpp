@@ -38,6 +38,8 @@ ExportReadings readFormat(ByteStream &stream, const DetectedExport &found,
         return readMySugr(stream, found, options.dateOrder);
     case ExportFormat::TConnect:
         return readTConnect(stream, found);
+    case ExportFormat::NightscoutTable:
+        return readNightscoutTable(stream, found, options.dateOrder);
     }
     return {};
 }

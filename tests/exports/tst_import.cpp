@@ -9,6 +9,7 @@
 #include "ImportError.h"
 #include "ImportReport.h"
 #include "TextDecoding.h"
+#include "ZonedTime.h"
 
 #include "TestFiles.h"
 
@@ -110,6 +111,9 @@ const QStringList goodFixtures = {
     "mysugr.csv",
     "mysugr-danish.csv",
     "tconnect.csv",
+    "nightscout-exporter.csv",
+    "nightscout-2014.tsv",
+    "nightscout-dump.csv",
 };
 // clang-format on
 
@@ -134,6 +138,10 @@ private slots:
     void namesAndIdentityFromTheOptions();
     void summaryCountsWhatWasFound();
     void noiseIsNoExport();
+    void timesWithTheirZone_data();
+    void timesWithTheirZone();
+    void nightscoutTimesSayWhy_data();
+    void nightscoutTimesSayWhy();
     void datesAndTimesAsExportsWriteThem_data();
     void datesAndTimesAsExportsWriteThem();
     void textIsDecodedPieceByPiece_data();
@@ -189,6 +197,10 @@ void tst_Import::recognisesTheFormatByContent_data()
     row("Nightscout's JSON", "nightscout-entries.json", ExportFormat::NightscoutJson);
     row("Nightscout's TSV", "nightscout-entries.tsv", ExportFormat::NightscoutText);
     row("Nightscout's CSV", "nightscout-entries.csv", ExportFormat::NightscoutText);
+    row("Nightscout's exporters' CSV in sections", "nightscout-exporter.csv",
+        ExportFormat::NightscoutTable);
+    row("Nightscout's TSV of 2014", "nightscout-2014.tsv", ExportFormat::NightscoutText);
+    row("a dump of Nightscout's database", "nightscout-dump.csv", ExportFormat::NightscoutTable);
     row("Tidepool's JSON", "tidepool.json", ExportFormat::TidepoolJson);
     row("xDrip+ with semicolons", "xdrip-sidiary.csv", ExportFormat::XDrip);
     row("two columns with semicolons", "two-column-gap.csv", ExportFormat::TwoColumn);
@@ -380,6 +392,18 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "nightscout-entries.csv"
         << "[2024-02-29.tab]\nNamn: \nDatum: 2024-02-29\n05.50   4,7\n05.55   4,6\n"
            "[2024-03-01.tab]\nNamn: \nDatum: 2024-03-01\n06.00   4,4\n";
+    QTest::newRow("Nightscout's exporters: the wall clock with a 12-hour clock, 39 is Low, 5 an "
+                  "error code, a meter's reading, the treatments skipped")
+        << "nightscout-exporter.csv"
+        << "[2015-02-20.tab]\nNamn: \nDatum: 2015-02-20\n23.49   2,2\n23.57   5,6\n23.59   5,3\n"
+           "00.04   5,1\n";
+    QTest::newRow("Nightscout's TSV of 2014: the milliseconds, not the text without a zone")
+        << "nightscout-2014.tsv"
+        << "[2015-02-20.tab]\nNamn: \nDatum: 2015-02-20\n21.34   7,9\n21.39   8,2\n21.44   8,6\n";
+    QTest::newRow("Nightscout's dump: the milliseconds, else a dateString with its zone, NA for "
+                  "nothing, a calibration skipped")
+        << "nightscout-dump.csv"
+        << "[2015-02-20.tab]\nNamn: \nDatum: 2015-02-20\n22.14   4,9\n22.20   6,7\n22.24   5,1\n";
     QTest::newRow("Tidepool: 5.55 rounds up, a meter in mg/dL, pump data skipped")
         << "tidepool.json"
         << "[2024-03-01.tab]\nNamn: \nDatum: 2024-03-01\n07.00   5,6\n07.05   5,6\n07.10   6,2\n"
@@ -707,6 +731,74 @@ void tst_Import::datesAndTimesAsExportsWriteThem()
                        QTime(0, 0).addSecs(stamp->clock.secondOfDay), QTimeZone::utc());
     QCOMPARE(at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), read);
     QCOMPARE(stamp->clock.twelveHour, twelveHour);
+}
+
+void tst_Import::timesWithTheirZone_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("utc"); // empty: no place in time
+    const auto row = [](const char *name, const char *text, const char *utc) {
+        QTest::newRow(name) << QByteArray(text) << QString::fromLatin1(utc);
+    };
+    row("ISO with Z", "2015-02-20T21:34:59.000Z", "2015-02-20T21:34:59");
+    row("ISO with an offset", "2015-02-20T16:34:59-05:00", "2015-02-20T21:34:59");
+    row("date(1) in New York's winter", "Fri Feb 20 16:34:59 EST 2015", "2015-02-20T21:34:59");
+    row("date(1) in Stockholm's summer", "Sat Jul 4 23:10:00 CEST 2015", "2015-07-04T21:10:00");
+    row("date(1) without the weekday", "Jul 4 22:10:00 BST 2015", "2015-07-04T21:10:00");
+    row("JavaScript's way", "Fri Feb 20 2015 16:34:59 GMT-0500 (EST)", "2015-02-20T21:34:59");
+    row("Newfoundland's half hour", "Fri Feb 20 18:04:59 NST 2015", "2015-02-20T21:34:59");
+    row("ISO without a zone", "2015-02-20T16:34:59", "");
+    row("an abbreviation of two zones", "Fri Feb 20 16:34:59 IST 2015", "");
+    row("a clock without a zone", "Fri Feb 20 16:34:59 2015", "");
+}
+
+void tst_Import::timesWithTheirZone()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, utc);
+    const std::optional<qint64> seconds = zonedTimeFromText(text);
+    QCOMPARE(seconds.has_value(), !utc.isEmpty());
+    if (seconds)
+        QCOMPARE(*seconds, isoTimeFromText(utc.toLatin1()).seconds);
+}
+
+void tst_Import::nightscoutTimesSayWhy_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an entry in the year 10000 says its year is out of range")
+        << QByteArray("[{\"date\": 253402300800000, \"sgv\": 100, \"type\": \"sgv\"}]")
+        << "line 1: the time 253402300800000 ms lies in the year 10000, outside the years 1900 "
+           "to 9998";
+    QTest::newRow("an entry in the year 1 too")
+        << QByteArray("[{\"date\": -62135596800000, \"sgv\": 100, \"type\": \"sgv\"}]")
+        << "line 1: the time -62135596800000 ms lies in the year 1, outside the years 1900 to "
+           "9998";
+    QTest::newRow("an entry without any time")
+        << QByteArray("[{\"sgv\": 100, \"type\": \"sgv\"}]") << "line 1: an entry without a time";
+    QTest::newRow("a dump's time without a zone is no place in time")
+        << QByteArray("\"date\",\"dateString\",\"sgv\"\n\"1424466899000\",\"\",\"90\"\n"
+                      "\"NA\",\"2015-02-20 16:14:59\",\"100\"\n")
+        << "line 3: an entry without a time in milliseconds or with a zone: \"2015-02-20 "
+           "16:14:59\"";
+    QTest::newRow("a dump's zone that names two offsets is none")
+        << QByteArray("\"date\",\"dateString\",\"sgv\"\n\"NA\",\"Fri Feb 20 16:14:59 IST 2015\","
+                      "\"100\"\n")
+        << "line 2: an entry without a time in milliseconds or with a zone: \"Fri Feb 20 "
+           "16:14:59 IST 2015\"";
+    QTest::newRow("the 2014 TSV without its milliseconds")
+        << QByteArray("02/20/2015 03:34:59 PM\t1424464499000\t142\tFlat\tdexcom\n"
+                      "02/20/2015 03:39:59 PM\t\t147\tFlat\tdexcom\n")
+        << "line 2: \"02/20/2015 03:39:59 PM\" is no time with a zone or an offset";
+}
+
+void tst_Import::nightscoutTimesSayWhy()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const std::optional<ImportError> error = errorOfBytes(bytes);
+    QVERIFY(error);
+    QCOMPARE(QString::fromUtf8(error->what()), message);
 }
 
 void tst_Import::noiseIsNoExport()

@@ -124,6 +124,11 @@ QList<Layout> layouts()
          [](const Written &w) {
              return "t:slim X2,1,EGV," + text(w.wall, "yyyy-MM-ddTHH:mm:ss") + "," + mg(w.k) + "\n";
          }},
+        {"Nightscout's exporters",
+         "# CGM ENTRIES\nDate,Time,Glucose (mg/dL),Type,Device,Trend,ID\n",
+         [](const Written &w) {
+             return text(w.wall, "M/d/yyyy,h:mm:ss AP") + "," + mg(w.k) + ",sgv,x,Flat,1\n";
+         }},
         {"two columns", "Time;Glucose (mmol/L)\n",
          [](const Written &w) {
              return text(w.wall, "yyyy-MM-ddTHH:mm") + ";" + mmol(w.k, ',') + "\n";
