@@ -36,18 +36,18 @@ void DatedReadings::clue(const std::optional<WrittenDate> &date, bool twelveHour
 }
 
 void DatedReadings::add(ExportReadings &out, const CsvRow &row, const WrittenDate &date,
-                        const WrittenClock &clock, const GlucoseValue &value)
+                        const WrittenClock &clock, const GlucoseValue &value, bool utc)
 {
     twelveHour_ = twelveHour_ || clock.twelveHour;
+    dotted_ = dotted_ || date.dotted;
     if (const auto order = orderSettledBy(date))
         settle(out, *order, row.line);
     if (date.orderKnown || inForce() != DateOrder::Undecided) {
-        addReading(out, {secondsOf(date, clock.secondOfDay, inForce(), row.line), value, false},
-                   row);
+        addReading(out, {secondsOf(date, clock.secondOfDay, inForce(), row.line), value, utc}, row);
         return;
     }
     waiting_.append({out.readings.size(), row.line, date, clock.secondOfDay});
-    addReading(out, {0, value, false}, row);
+    addReading(out, {0, value, utc}, row);
 }
 
 qint64 DatedReadings::secondsOf(const WrittenDate &written, int secondOfDay, DateOrder order,
@@ -103,6 +103,8 @@ void DatedReadings::finish(ExportReadings &out)
         order = clueOrder_;
     if (order == DateOrder::Undecided && twelveHour_)
         order = DateOrder::MonthDay;
+    if (order == DateOrder::Undecided && dotted_)
+        order = DateOrder::DayMonth;
     if (order == DateOrder::Undecided)
         throw DateOrderUndecided(
             {QStringLiteral("no date tells whether the dates are day-month-year or "

@@ -9,8 +9,9 @@
 
 // The readings of an export whose dates may be day-month or month-day
 // ("01-03-2024"). The file settles the order: a row whose day is above 12,
-// else the clues it gives (a 12-hour clock comes with month-first dates; a
-// report's own date, such as "Generated on 14-03-2024"), else --date-order.
+// else --date-order, else the clues it gives (a report's own date, such as
+// "Generated on 14-03-2024"; a 12-hour clock, which comes with month-first
+// dates; dates with dots, which are day-first wherever they are written).
 // Readings whose date waits for the order keep their place among the others.
 class DatedReadings {
 public:
@@ -21,11 +22,11 @@ public:
     void clue(const std::optional<WrittenDate> &date, bool twelveHour);
 
     // Adds a reading taken from the row at this date and time on the wall
-    // clock. Throws ImportError naming the row for a date that does not
-    // exist or lies outside the years a reading may carry, and for one whose
-    // order contradicts the order settled before.
+    // clock (on UTC's, where the column says so). Throws ImportError naming the row for a date that
+    // does not exist or lies outside the years a reading may carry, and for one whose order
+    // contradicts the order settled before.
     void add(ExportReadings &out, const CsvRow &row, const WrittenDate &date,
-             const WrittenClock &clock, const GlucoseValue &value);
+             const WrittenClock &clock, const GlucoseValue &value, bool utc = false);
 
     // Places the readings still waiting; throws DateOrderUndecided when
     // nothing settles the order.
@@ -48,5 +49,6 @@ private:
     qint64 settledLine_ = 0;
     DateOrder clueOrder_ = DateOrder::Undecided;
     bool twelveHour_ = false;
+    bool dotted_ = false;
     QList<Waiting> waiting_;
 };

@@ -46,31 +46,54 @@ bool isTwoColumnHeader(const CsvRow &header)
            !looksLikeIsoTime(header.cells[0]);
 }
 
-std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole, char delimiter)
+std::optional<DetectedExport> recogniseXDrip(const QList<CsvRow> &rows, char delimiter)
 {
-    const QList<CsvRow> rows = firstCsvRows(head, delimiter, rowsLooked, whole);
-    if (rows.isEmpty())
-        return std::nullopt;
     if (delimiter == ';' && isXDripHeader(rows[0]))
         return DetectedExport{ExportFormat::XDrip, delimiter, 1};
-    if (const auto found = recogniseLibreView(rows, delimiter))
-        return found;
-    if (const auto found = recogniseDexcomClarity(rows, delimiter))
-        return found;
-    if (const auto found = recogniseCareLink(rows, delimiter))
-        return found;
-    if (const auto found = recogniseGlooko(rows, delimiter))
-        return found;
-    if (const auto found = recogniseMySugr(rows, delimiter))
-        return found;
-    if (const auto found = recogniseTConnect(rows, delimiter))
-        return found;
-    if (const auto found = recogniseNightscoutTable(rows, delimiter))
-        return found;
+    return std::nullopt;
+}
+
+std::optional<DetectedExport> recogniseNightscoutText(const QList<CsvRow> &rows, char delimiter)
+{
     if (delimiter != ';' && isNightscoutRow(rows[0]))
         return DetectedExport{ExportFormat::NightscoutText, delimiter, 0};
+    return std::nullopt;
+}
+
+std::optional<DetectedExport> recogniseTwoColumn(const QList<CsvRow> &rows, char delimiter)
+{
     if (isTwoColumnHeader(rows[0]))
         return DetectedExport{ExportFormat::TwoColumn, delimiter, 1};
+    return std::nullopt;
+}
+
+using Recogniser = std::optional<DetectedExport> (*)(const QList<CsvRow> &, char);
+
+// The layouts in the order they are tried: each by what it alone has, the
+// CSV that merely names its columns last of all.
+constexpr Recogniser knownLayouts[] = {
+    recogniseXDrip,          recogniseLibreView, recogniseDexcomClarity, recogniseCareLink,
+    recogniseGlooko,         recogniseMySugr,    recogniseTConnect,      recogniseNightscoutTable,
+    recogniseNightscoutText, recogniseTwoColumn};
+
+std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole)
+{
+    QList<std::pair<char, QList<CsvRow>>> splits;
+    for (const char delimiter : {';', ',', '\t'}) {
+        QList<CsvRow> rows = firstCsvRows(head, delimiter, rowsLooked, whole);
+        if (!rows.isEmpty())
+            splits.append({delimiter, std::move(rows)});
+    }
+    for (const Recogniser recognise : knownLayouts) {
+        for (const auto &[delimiter, rows] : std::as_const(splits)) {
+            if (const auto found = recognise(rows, delimiter))
+                return found;
+        }
+    }
+    for (const auto &[delimiter, rows] : std::as_const(splits)) {
+        if (const auto found = recogniseGenericCsv(rows, delimiter))
+            return found;
+    }
     return std::nullopt;
 }
 
@@ -101,11 +124,7 @@ std::optional<DetectedExport> detectExport(QByteArrayView head, bool whole)
         head = head.first(detectionSize);
     if (startsJsonArray(head))
         return detectJson(head, whole);
-    for (const char delimiter : {';', ',', '\t'}) {
-        if (const auto found = detectCsv(head, whole, delimiter))
-            return found;
-    }
-    return std::nullopt;
+    return detectCsv(head, whole);
 }
 
 QString exportFormatName(ExportFormat format)
@@ -135,6 +154,9 @@ QString exportFormatName(ExportFormat format)
         return QStringLiteral("Tandem t:connect CSV");
     case ExportFormat::NightscoutTable:
         return QStringLiteral("Nightscout CSV with a header");
+    case ExportFormat::GenericCsv:
+        return QStringLiteral(
+            "any CSV whose header names a time and a glucose value with its unit");
     }
     return {};
 }
@@ -146,7 +168,8 @@ QString knownExportFormats()
          {ExportFormat::LibreView, ExportFormat::DexcomClarity, ExportFormat::CareLink,
           ExportFormat::Glooko, ExportFormat::MySugr, ExportFormat::TConnect,
           ExportFormat::NightscoutJson, ExportFormat::NightscoutText, ExportFormat::NightscoutTable,
-          ExportFormat::TidepoolJson, ExportFormat::XDrip, ExportFormat::TwoColumn})
+          ExportFormat::TidepoolJson, ExportFormat::XDrip, ExportFormat::TwoColumn,
+          ExportFormat::GenericCsv})
         names << exportFormatName(format);
     return names.join(QStringLiteral(", "));
 }

@@ -17,6 +17,7 @@ enum class ExportFormat {
     MySugr,          // mySugr's logbook CSV
     TConnect,        // Tandem t:connect CSV
     NightscoutTable, // Nightscout's exporters' CSV and database dumps, with a header
+    GenericCsv,      // any CSV whose header names one time and one glucose column
 };
 
 struct DetectedExport {

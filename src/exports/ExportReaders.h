@@ -22,6 +22,7 @@ std::optional<DetectedExport> recogniseGlooko(const QList<CsvRow> &rows, char de
 std::optional<DetectedExport> recogniseMySugr(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseTConnect(const QList<CsvRow> &rows, char delimiter);
 std::optional<DetectedExport> recogniseNightscoutTable(const QList<CsvRow> &rows, char delimiter);
+std::optional<DetectedExport> recogniseGenericCsv(const QList<CsvRow> &rows, char delimiter);
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found);
 ExportReadings readNightscoutJson(ByteStream &stream);
 ExportReadings readNightscoutText(ByteStream &stream, const DetectedExport &found);
@@ -34,3 +35,4 @@ ExportReadings readMySugr(ByteStream &stream, const DetectedExport &found, DateO
 ExportReadings readTConnect(ByteStream &stream, const DetectedExport &found);
 ExportReadings readNightscoutTable(ByteStream &stream, const DetectedExport &found,
                                    DateOrder order);
+ExportReadings readGenericCsv(ByteStream &stream, const DetectedExport &found, DateOrder order);

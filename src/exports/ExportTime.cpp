@@ -132,8 +132,8 @@ std::optional<WrittenDate> numericDate(QByteArrayView text)
     if (pos != text.size())
         return std::nullopt;
     if (yearFirst)
-        return WrittenDate{a, b, c, true};
-    return WrittenDate{fullYear(c, int(lastDigits)), a, b, false};
+        return WrittenDate{a, b, c, true, false};
+    return WrittenDate{fullYear(c, int(lastDigits)), a, b, false, separator == '.'};
 }
 
 // "Aug 7, 2017", "August 7 2017", "7 Aug 2017".
@@ -153,7 +153,7 @@ std::optional<WrittenDate> namedMonthDate(QByteArrayView text)
     pos = 0;
     if (!takeNumber(words[2], pos, 4, 4, year) || pos != words[2].size())
         return std::nullopt;
-    return WrittenDate{year, *month, day, true};
+    return WrittenDate{year, *month, day, true, false};
 }
 
 Parsed parseIso(QByteArrayView text, IsoTime &time)

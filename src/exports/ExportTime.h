@@ -49,6 +49,8 @@ struct WrittenDate {
     int first = 0; // the month when the order is known
     int second = 0;
     bool orderKnown = false;
+    // Written with dots ("03.04.2024"), as only day-first dates are.
+    bool dotted = false;
 
     // True when the numbers can only be day-month or only month-day.
     bool settlesDayMonth() const { return !orderKnown && first > 12 && second <= 12; }

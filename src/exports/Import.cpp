@@ -40,6 +40,8 @@ ExportReadings readFormat(ByteStream &stream, const DetectedExport &found,
         return readTConnect(stream, found);
     case ExportFormat::NightscoutTable:
         return readNightscoutTable(stream, found, options.dateOrder);
+    case ExportFormat::GenericCsv:
+        return readGenericCsv(stream, found, options.dateOrder);
     }
     return {};
 }

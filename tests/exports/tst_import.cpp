@@ -114,6 +114,9 @@ const QStringList goodFixtures = {
     "nightscout-exporter.csv",
     "nightscout-2014.tsv",
     "nightscout-dump.csv",
+    "generic-local-utc.csv",
+    "generic-swedish.csv",
+    "generic-norwegian.csv",
 };
 // clang-format on
 
@@ -138,6 +141,9 @@ private slots:
     void namesAndIdentityFromTheOptions();
     void summaryCountsWhatWasFound();
     void noiseIsNoExport();
+    void anyCsvMustSayWhatItHolds_data();
+    void anyCsvMustSayWhatItHolds();
+    void theSummaryNamesTheColumnsOfAnyCsv();
     void timesWithTheirZone_data();
     void timesWithTheirZone();
     void nightscoutTimesSayWhy_data();
@@ -201,6 +207,12 @@ void tst_Import::recognisesTheFormatByContent_data()
         ExportFormat::NightscoutTable);
     row("Nightscout's TSV of 2014", "nightscout-2014.tsv", ExportFormat::NightscoutText);
     row("a dump of Nightscout's database", "nightscout-dump.csv", ExportFormat::NightscoutTable);
+    row("a CSV that names a local and a UTC time", "generic-local-utc.csv",
+        ExportFormat::GenericCsv);
+    row("a CSV that names a date and a time in Swedish", "generic-swedish.csv",
+        ExportFormat::GenericCsv);
+    row("a CSV with a title that names its time in Norwegian", "generic-norwegian.csv",
+        ExportFormat::GenericCsv);
     row("Tidepool's JSON", "tidepool.json", ExportFormat::TidepoolJson);
     row("xDrip+ with semicolons", "xdrip-sidiary.csv", ExportFormat::XDrip);
     row("two columns with semicolons", "two-column-gap.csv", ExportFormat::TwoColumn);
@@ -404,6 +416,15 @@ void tst_Import::fixtureBecomesTheseTables_data()
                   "nothing, a calibration skipped")
         << "nightscout-dump.csv"
         << "[2015-02-20.tab]\nNamn: \nDatum: 2015-02-20\n22.14   4,9\n22.20   6,7\n22.24   5,1\n";
+    QTest::newRow("any CSV: the local time rather than UTC, after a title, Low a word")
+        << "generic-local-utc.csv"
+        << "[2024-04-02.tab]\nNamn: \nDatum: 2024-04-02\n08.00   5,5\n08.15   6,0\n08.30   2,2\n";
+    QTest::newRow("any CSV: a date and a time column in Swedish, a quoted decimal comma")
+        << "generic-swedish.csv"
+        << "[2024-04-03.tab]\nNamn: \nDatum: 2024-04-03\n21.00   7,5\n21.30   8,1\n";
+    QTest::newRow("any CSV: dates with dots are day-first")
+        << "generic-norwegian.csv"
+        << "[2024-04-03.tab]\nNamn: \nDatum: 2024-04-03\n07.10   5,9\n07.25   6,2\n";
     QTest::newRow("Tidepool: 5.55 rounds up, a meter in mg/dL, pump data skipped")
         << "tidepool.json"
         << "[2024-03-01.tab]\nNamn: \nDatum: 2024-03-01\n07.00   5,6\n07.05   5,6\n07.10   6,2\n"
@@ -799,6 +820,47 @@ void tst_Import::nightscoutTimesSayWhy()
     const std::optional<ImportError> error = errorOfBytes(bytes);
     QVERIFY(error);
     QCOMPARE(QString::fromUtf8(error->what()), message);
+}
+
+void tst_Import::anyCsvMustSayWhatItHolds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("known");
+    const auto row = [](const char *name, const char *header, bool known) {
+        QTest::newRow(name) << QByteArray(header) + "\n2024-04-02 08:00,2024-04-02 09:00,5.0,6.0\n"
+                            << known;
+    };
+    row("a time and a glucose value in French", "Horodatage,Note,Glycémie (mmol/L),x", true);
+    row("in Spanish, the time in UTC", "Fecha y hora (UTC),Nota,Glucosa (mg/dL),x", true);
+    row("in Italian", "Data e ora,Nota,Glicemia (mmol/L),x", true);
+    row("in Dutch", "Tijdstip,Notitie,Glucose [mmol/L],x", true);
+    row("in German", "Zeitstempel,Notiz,Blutzucker (mg/dl),x", true);
+    row("two glucose columns is too little certain", "Time,x,Glucose (mmol/L),BG (mg/dL)", false);
+    row("two local times are too", "Time,Timestamp,Glucose (mmol/L),x", false);
+    row("a glucose column without its unit", "Time,x,Glucose,x", false);
+    row("a unit without a glucose word", "Time,x,Value (mmol/L),x", false);
+    row("no time", "Note,x,Glucose (mmol/L),x", false);
+    row("a rate is no value", "Time,x,Glucose rate (mg/dL/min),x", false);
+    QTest::newRow("a first row that is no time")
+        << QByteArray("Time,Glucose (mmol/L),Note\nyesterday,5.0,x\n") << false;
+}
+
+void tst_Import::anyCsvMustSayWhatItHolds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, known);
+    const auto found = detectExport(bytes, true);
+    QCOMPARE(found.has_value(), known);
+    if (known)
+        QCOMPARE(int(found->format), int(ExportFormat::GenericCsv));
+}
+
+void tst_Import::theSummaryNamesTheColumnsOfAnyCsv()
+{
+    const QString file = fixture(QStringLiteral("generic-local-utc.csv"));
+    QCOMPARE(importExports({file}, stockholm()).notes,
+             QStringList{file + QStringLiteral(": läste \"Time (Local)\" och \"Glucose Reading "
+                                               "(mg/dL)\"")});
 }
 
 void tst_Import::noiseIsNoExport()

@@ -129,6 +129,11 @@ QList<Layout> layouts()
          [](const Written &w) {
              return text(w.wall, "M/d/yyyy,h:mm:ss AP") + "," + mg(w.k) + ",sgv,x,Flat,1\n";
          }},
+        {"any CSV that names its columns",
+         "Exported readings\nDatum;Tid;Glukos (mmol/L);Notering\n",
+         [](const Written &w) {
+             return text(w.wall, "yyyy-MM-dd;HH:mm") + ";" + mmol(w.k, ',') + ";\n";
+         }},
         {"two columns", "Time;Glucose (mmol/L)\n",
          [](const Written &w) {
              return text(w.wall, "yyyy-MM-ddTHH:mm") + ";" + mmol(w.k, ',') + "\n";
