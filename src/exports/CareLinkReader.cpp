@@ -20,7 +20,7 @@ constexpr qsizetype timeColumn = 2;
 
 struct Section {
     qsizetype columns = 0;
-    QList<std::pair<qsizetype, GlucoseUnit>> glucoseColumns; // sensor first, then meter
+    QList<qsizetype> glucoseColumns; // sensor first, then meter
 };
 
 QByteArray lower(QByteArrayView cell)
@@ -36,14 +36,13 @@ std::optional<Section> sectionOf(const CsvRow &header)
         lower(header.cell(timeColumn)) != "time")
         return std::nullopt;
     Section section{header.cells.size(), {}};
-    std::optional<std::pair<qsizetype, GlucoseUnit>> meter;
+    std::optional<qsizetype> meter;
     for (qsizetype c = timeColumn + 1; c < header.cells.size(); ++c) {
         const QByteArray name = lower(header.cells[c]);
-        const auto unit = unitAtEnd(name);
-        if (unit && name.startsWith("sensor glucose"))
-            section.glucoseColumns.append({c, *unit});
-        else if (unit && name.startsWith("bg reading") && !meter)
-            meter = {c, *unit};
+        if (endsWithAUnit(name) && name.startsWith("sensor glucose"))
+            section.glucoseColumns.append(c);
+        else if (endsWithAUnit(name) && name.startsWith("bg reading") && !meter)
+            meter = c;
     }
     if (meter)
         section.glucoseColumns.append(*meter);
@@ -69,6 +68,7 @@ private:
     void dataRow(const CsvRow &row);
 
     std::optional<Section> section_;
+    QList<std::pair<qsizetype, GlucoseUnit>> glucose_; // the section's glucose columns, with units
     bool headerNext_ = false;
     CsvRow namesHeader_; // "Last Name;First Name;…", whose values come on the next row
     QString firstName_;
@@ -89,6 +89,9 @@ void CareLinkReader::row(const CsvRow &row)
         // A section's header, which iPro2 gives without a line before it.
         if (const auto section = sectionOf(row)) {
             section_ = section;
+            glucose_.clear();
+            for (const qsizetype column : section->glucoseColumns)
+                glucose_.append({column, knownUnit(row.cell(column), row.line)});
             sectionStarts_.append(out_.readings.size());
         } else if (!headerNext_) {
             aboutThePerson(row);
@@ -131,11 +134,11 @@ void CareLinkReader::aboutThePerson(const CsvRow &row)
 void CareLinkReader::dataRow(const CsvRow &row)
 {
     QList<std::pair<QByteArray, GlucoseUnit>> values;
-    for (const auto &[column, unit] : std::as_const(section_->glucoseColumns)) {
+    for (const auto &[column, unit] : std::as_const(glucose_)) {
         if (!isBlankCell(row.cell(column)))
             values.append({row.cell(column), unit});
     }
-    requireFittingRow(row, section_->columns, !values.isEmpty());
+    requireWholeRow(row, section_->columns);
     if (values.isEmpty())
         return;
     const auto date = writtenDateFromText(row.cell(dateColumn));

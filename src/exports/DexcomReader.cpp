@@ -61,12 +61,15 @@ void DexcomReader::row(const CsvRow &row)
 {
     if (columns_ == 0) {
         columns_ = row.cells.size();
-        unit_ = unitAtEnd(row.cells[valueColumn]).value_or(GlucoseUnit::MgPerDecilitre);
+        unit_ = knownUnit(row.cell(valueColumn), row.line);
         return;
     }
     const QByteArray type = row.cell(typeColumn).trimmed();
     const bool egv = type.toUpper() == "EGV";
-    requireFittingRow(row, columns_, egv);
+    // Rows about the person and the devices, without a timestamp, are often
+    // shorter than the header; rows of events are whole.
+    if (!isBlankCell(row.cell(timeColumn)) || row.unended)
+        requireWholeRow(row, columns_);
     if (isFirstName(type))
         firstName_ = cellText(row.cell(infoColumn));
     else if (isLastName(type))
@@ -77,9 +80,6 @@ void DexcomReader::row(const CsvRow &row)
 
 void DexcomReader::reading(const CsvRow &row)
 {
-    // Every EGV row has its value; a short one without it lost its cells.
-    if (row.cells.size() <= valueColumn)
-        requireCells(row, columns_);
     if (isBlankCell(row.cells[valueColumn]))
         return;
     try {
@@ -114,7 +114,7 @@ std::optional<DetectedExport> recogniseDexcomClarity(const QList<CsvRow> &rows, 
     const CsvRow &header = rows[0];
     const qsizetype n = header.cells.size();
     if (n >= 12 && n <= 16 && header.cells[1].toLower().contains("hh:mm") &&
-        unitAtEnd(header.cells[clarity::valueColumn]))
+        endsWithAUnit(header.cells[clarity::valueColumn]))
         return DetectedExport{ExportFormat::DexcomClarity, delimiter, 1};
     return std::nullopt;
 }

@@ -147,7 +147,7 @@ void GenericReader::dataRow(const CsvRow &row)
 {
     const Columns &c = found_.columns;
     const bool holdsReading = !isBlankCell(row.cell(c.value));
-    requireFittingRow(row, c.count, holdsReading);
+    requireWholeRow(row, c.count);
     if (!holdsReading)
         return;
     const GlucoseValue value = valueOfCell(row.cell(c.value), c.unit, row.line);

@@ -29,15 +29,12 @@ QString lower(QByteArrayView cell)
 
 // The header: a time first, then the glucose column with its unit, which
 // diasend writes as the unit alone.
-std::optional<GlucoseUnit> headerUnit(const CsvRow &row)
+bool isHeader(const CsvRow &row)
 {
     if (timeHeaderOf(row.cell(timeColumn)).kind != TimeHeaderKind::Time)
-        return std::nullopt;
+        return false;
     const QByteArray value = row.cell(valueColumn).trimmed();
-    const auto unit = unitAtEnd(value);
-    if (unit && (value.size() <= 8 || namesGlucose(value)))
-        return unit;
-    return std::nullopt;
+    return endsWithAUnit(value) && (value.size() <= 8 || namesGlucose(value));
 }
 
 // Glooko's first line, "Name:Anna Exempel,Date Range:…", or diasend's
@@ -53,7 +50,7 @@ std::optional<qsizetype> headerRow(const QList<CsvRow> &rows)
 {
     bool person = false;
     for (qsizetype h = 0; h < rows.size() && h <= mostPreambleRows; ++h) {
-        if (person && headerUnit(rows[h]))
+        if (person && isHeader(rows[h]))
             return h;
         person = person || isAboutThePerson(rows[h]);
     }
@@ -115,11 +112,11 @@ void GlookoReader::row(const CsvRow &row)
     }
     if (index == headerRow_) {
         columns_ = row.cells.size();
-        unit_ = headerUnit(row).value_or(GlucoseUnit::MmolPerLitre);
+        unit_ = knownUnit(row.cell(valueColumn), row.line);
         return;
     }
     const bool holdsReading = !isBlankCell(row.cell(valueColumn));
-    requireFittingRow(row, columns_, holdsReading);
+    requireWholeRow(row, columns_);
     if (!holdsReading)
         return;
     const QByteArray stamp = row.cell(timeColumn);

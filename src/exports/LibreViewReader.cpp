@@ -26,7 +26,7 @@ constexpr qsizetype mostPreambleRows = 4;
 struct Layout {
     qsizetype headerRow = 0;
     qsizetype timeColumn = 0;
-    QList<std::pair<qsizetype, GlucoseUnit>> glucoseColumns; // historic, scan, strip
+    QList<qsizetype> glucoseColumns; // historic, scan, strip
 };
 
 QByteArray lower(const QByteArray &cell)
@@ -37,13 +37,11 @@ QByteArray lower(const QByteArray &cell)
 // The cloud's header in any language: its columns are found by their places.
 std::optional<Layout> cloudLayout(const CsvRow &header)
 {
-    const auto historic = unitAtEnd(header.cell(4));
-    const auto scan = unitAtEnd(header.cell(5));
-    if (!historic || !scan)
+    if (!endsWithAUnit(header.cell(4)) || !endsWithAUnit(header.cell(5)))
         return std::nullopt;
-    Layout layout{0, 2, {{4, *historic}, {5, *scan}}};
-    if (const auto strip = unitAtEnd(header.cell(14)))
-        layout.glucoseColumns.append({14, *strip});
+    Layout layout{0, 2, {4, 5}};
+    if (endsWithAUnit(header.cell(14)))
+        layout.glucoseColumns.append(14);
     return layout;
 }
 
@@ -63,10 +61,9 @@ std::optional<Layout> namedLayout(const CsvRow &header)
     Layout layout{0, time, {}};
     for (qsizetype c = time + 1; c < header.cells.size(); ++c) {
         const QByteArray name = lower(header.cells[c]);
-        const auto unit = unitAtEnd(name);
-        if (unit &&
+        if (endsWithAUnit(name) &&
             (name.startsWith("historic") || name.startsWith("scan") || name.startsWith("strip")))
-            layout.glucoseColumns.append({c, *unit});
+            layout.glucoseColumns.append(c);
     }
     if (layout.glucoseColumns.isEmpty())
         return std::nullopt;
@@ -107,11 +104,13 @@ public:
 
 private:
     void preambleRow(const CsvRow &row);
+    void header(const CsvRow &row);
     void dataRow(const CsvRow &row);
 
     Layout layout_;
     qsizetype rowsSeen_ = 0;
     qsizetype columns_ = 0;
+    QList<std::pair<qsizetype, GlucoseUnit>> glucose_; // each glucose column with its unit
     DatedReadings dates_;
     ExportReadings out_;
 };
@@ -122,7 +121,7 @@ void LibreViewReader::row(const CsvRow &row)
     if (index < layout_.headerRow)
         preambleRow(row);
     else if (index == layout_.headerRow)
-        columns_ = row.cells.size();
+        header(row);
     else
         dataRow(row);
 }
@@ -143,16 +142,24 @@ void LibreViewReader::preambleRow(const CsvRow &row)
     }
 }
 
+void LibreViewReader::header(const CsvRow &row)
+{
+    columns_ = row.cells.size();
+    for (const qsizetype column : std::as_const(layout_.glucoseColumns))
+        glucose_.append({column, knownUnit(row.cell(column), row.line)});
+}
+
 void LibreViewReader::dataRow(const CsvRow &row)
 {
     std::optional<std::pair<qsizetype, GlucoseUnit>> filled;
-    for (const auto &column : std::as_const(layout_.glucoseColumns)) {
+    for (const auto &column : std::as_const(glucose_)) {
         if (!isBlankCell(row.cell(column.first))) {
             filled = column;
             break;
         }
     }
-    requireFittingRow(row, columns_, filled.has_value());
+    // The reader's rows of a time change carry its times at their end.
+    requireWholeRow(row, columns_, !filled.has_value());
     if (!filled)
         return;
     const QByteArray stamp = row.cell(layout_.timeColumn);

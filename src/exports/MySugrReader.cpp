@@ -18,13 +18,11 @@ constexpr qsizetype dateColumn = 0;
 constexpr qsizetype timeColumn = 1;
 constexpr qsizetype valueColumn = 3;
 
-std::optional<GlucoseUnit> headerUnit(const CsvRow &header)
+bool isHeader(const CsvRow &header)
 {
-    if (timeHeaderOf(header.cell(dateColumn)).kind != TimeHeaderKind::Date ||
-        timeHeaderOf(header.cell(timeColumn)).kind != TimeHeaderKind::Time ||
-        !namesGlucose(header.cell(valueColumn)))
-        return std::nullopt;
-    return unitAtEnd(header.cell(valueColumn));
+    return timeHeaderOf(header.cell(dateColumn)).kind == TimeHeaderKind::Date &&
+           timeHeaderOf(header.cell(timeColumn)).kind == TimeHeaderKind::Time &&
+           namesGlucose(header.cell(valueColumn)) && endsWithAUnit(header.cell(valueColumn));
 }
 
 class MySugrReader {
@@ -45,11 +43,11 @@ void MySugrReader::row(const CsvRow &row)
 {
     if (columns_ == 0) {
         columns_ = row.cells.size();
-        unit_ = headerUnit(row).value_or(GlucoseUnit::MgPerDecilitre);
+        unit_ = knownUnit(row.cell(valueColumn), row.line);
         return;
     }
     const bool holdsReading = !isBlankCell(row.cell(valueColumn));
-    requireFittingRow(row, columns_, holdsReading);
+    requireWholeRow(row, columns_);
     if (!holdsReading)
         return;
     const auto date = writtenDateFromText(row.cell(dateColumn));
@@ -74,8 +72,7 @@ ExportReadings MySugrReader::finish()
 
 std::optional<DetectedExport> recogniseMySugr(const QList<CsvRow> &rows, char delimiter)
 {
-    if (!rows.isEmpty() && rows[0].cells.size() > mysugr::valueColumn &&
-        mysugr::headerUnit(rows[0]))
+    if (!rows.isEmpty() && rows[0].cells.size() > mysugr::valueColumn && mysugr::isHeader(rows[0]))
         return DetectedExport{ExportFormat::MySugr, delimiter, 1};
     return std::nullopt;
 }

@@ -49,11 +49,8 @@ std::optional<SectionColumns> sectionColumns(const CsvRow &header)
             c.time = i;
         else if (lower(header.cells[i]) == "type")
             c.type = i;
-        else if (const auto unit = unitAtEnd(header.cells[i]);
-                 unit && namesGlucose(header.cells[i]) && c.value < 0) {
+        else if (namesGlucose(header.cells[i]) && endsWithAUnit(header.cells[i]) && c.value < 0)
             c.value = i;
-            c.unit = *unit;
-        }
     }
     if (c.date < 0 || c.time < 0 || c.value < 0)
         return std::nullopt;
@@ -127,8 +124,10 @@ public:
         if (headerNext_) {
             headerNext_ = false;
             columns_ = sectionColumns(row);
-            if (columns_)
+            if (columns_) {
+                columns_->unit = knownUnit(row.cell(columns_->value), row.line);
                 sectionStarts_.append(out_.readings.size());
+            }
             return;
         }
         if (columns_)
@@ -148,7 +147,7 @@ private:
         const QByteArray type = columns_->type >= 0 ? lower(row.cell(columns_->type)) : "";
         const auto value = entryValue(type, row.cell(columns_->value), row.cell(columns_->value),
                                       columns_->unit, row.line, out_);
-        requireFittingRow(row, columns_->count, value.has_value());
+        requireWholeRow(row, columns_->count);
         if (!value)
             return;
         const auto date = writtenDateFromText(row.cell(columns_->date));
@@ -202,7 +201,7 @@ public:
         const auto value = entryValue(type, c.sgv >= 0 ? row.cell(c.sgv) : QByteArray(),
                                       c.mbg >= 0 ? row.cell(c.mbg) : QByteArray(),
                                       GlucoseUnit::MgPerDecilitre, row.line, out_);
-        requireFittingRow(row, c.count, value.has_value());
+        requireWholeRow(row, c.count);
         if (!value)
             return;
         try {

@@ -3,6 +3,7 @@
 #include "Blanks.h"
 
 #include <algorithm>
+#include <cctype>
 
 void requireCells(const CsvRow &row, qsizetype count)
 {
@@ -54,11 +55,14 @@ std::optional<GlucoseValue> sensorValue(QByteArrayView text, qint64 line)
     return value;
 }
 
-void requireFittingRow(const CsvRow &row, qsizetype columns, bool holdsReading)
+void requireWholeRow(const CsvRow &row, qsizetype columns, bool extraCells)
 {
     const qsizetype n = row.tooManyCells ? CsvRows::maxCells : row.cells.size();
-    if ((n < columns && row.unended) || (n > columns && holdsReading))
-        requireCells(row, columns);
+    if (n == columns || (n > columns && extraCells))
+        return;
+    if (std::all_of(row.cells.cbegin(), row.cells.cend(), isBlankCell))
+        return;
+    requireCells(row, columns);
 }
 
 std::optional<GlucoseUnit> unitAtEnd(QByteArrayView header)
@@ -71,6 +75,33 @@ std::optional<GlucoseUnit> unitAtEnd(QByteArrayView header)
     if (end.endsWith("mg/dl"))
         return GlucoseUnit::MgPerDecilitre;
     return std::nullopt;
+}
+
+bool endsWithAUnit(QByteArrayView header)
+{
+    QByteArray end = trimmedBlanks(header).toByteArray();
+    while (end.endsWith(')') || end.endsWith(']') || end.endsWith(' '))
+        end.chop(1);
+    const qsizetype start =
+        std::max({end.lastIndexOf(' '), end.lastIndexOf('('), end.lastIndexOf('[')}) + 1;
+    const QByteArray word = end.mid(start);
+    // A unit such as mmol/L: letters either side of one slash.
+    const qsizetype slash = word.indexOf('/');
+    return slash > 0 && slash + 1 < word.size() && word.count('/') == 1 &&
+           std::isalpha(static_cast<unsigned char>(word[slash - 1])) &&
+           std::isalpha(static_cast<unsigned char>(word[slash + 1]));
+}
+
+GlucoseUnit knownUnit(QByteArrayView header, qint64 line)
+{
+    if (const auto unit = unitAtEnd(header))
+        return *unit;
+    throw ImportError(Wording{QStringLiteral("%1 names a unit that tovik does not read; it reads "
+                                             "mmol/L and mg/dL"),
+                              QStringLiteral("%1 anger en enhet som tovik inte läser; tovik läser "
+                                             "mmol/L och mg/dL")}
+                          .arg(quoted(trimmedBlanks(header))),
+                      line);
 }
 
 QString personName(QByteArrayView cell)

@@ -13,16 +13,29 @@
 // delimiter would put values in the wrong columns.
 void requireCells(const CsvRow &row, qsizetype count);
 
-// The same for a layout whose rows may be ragged, as real exports' are: a row
-// shorter than its header reads its missing cells as empty, unless it is the
-// file's last row without a line end, which was cut short. A longer row is an
-// error only where it holds a reading, which a stray delimiter may have moved.
-void requireFittingRow(const CsvRow &row, qsizetype columns, bool holdsReading);
+// The same for a row that may hold a reading: it has as many cells as its
+// header, since a cell lost or a stray delimiter anywhere before the value
+// would move the value into another column, or another number into its own.
+// A row whose cells are all blank, whatever their number, holds nothing and
+// passes (a pump's export puts ";;;;" between its sections); so does a longer
+// row where extraCells says its extra cells are known to come at its end.
+// The readers where real exports have rows of fewer cells (Clarity's about
+// the person and the devices) do not ask this of those rows.
+void requireWholeRow(const CsvRow &row, qsizetype columns, bool extraCells = false);
 
 // The unit a header names at its end, as a glucose column's header does:
 // "Historic Glucose mmol/L", "Glucose Value (mg/dL)", "[mmol/L]". A rate
 // ("mg/dL/min") names none.
 std::optional<GlucoseUnit> unitAtEnd(QByteArrayView header);
+
+// True when a header ends with a unit, one tovik reads or another
+// ("(mmol/mol)", "mg/L"): a layout known by its other columns then says that
+// the unit is unknown rather than that the file is.
+bool endsWithAUnit(QByteArrayView header);
+
+// The unit of a glucose column's header; throws ImportError naming the line
+// of the header when it is none tovik reads.
+GlucoseUnit knownUnit(QByteArrayView header, qint64 line);
 
 // A person's name from a cell that should hold one; empty when the cell holds
 // what looks like a date or an identity number instead.

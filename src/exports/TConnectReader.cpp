@@ -9,6 +9,8 @@
 #include "ExportTime.h"
 #include "ReaderSupport.h"
 
+#include <algorithm>
+
 namespace tconnect {
 
 struct Columns {
@@ -29,10 +31,8 @@ std::optional<Columns> headerOf(const CsvRow &row)
             c.time = i;
         else if (name == "description")
             c.description = i;
-        else if (name.startsWith("readings") && unitAtEnd(name)) {
+        else if (name.startsWith("readings") && endsWithAUnit(name))
             c.value = i;
-            c.unit = *unitAtEnd(name);
-        }
     }
     if (c.time < 0)
         return std::nullopt;
@@ -59,8 +59,16 @@ private:
 
 void TConnectReader::row(const CsvRow &row)
 {
+    // A blank row ends a section; the next begins with its own header.
+    if (std::all_of(row.cells.cbegin(), row.cells.cend(), isBlankCell)) {
+        if (columns_)
+            columns_ = Columns{};
+        return;
+    }
     if (const auto header = headerOf(row)) {
         columns_ = header;
+        if (holdsReadings(*header))
+            columns_->unit = knownUnit(row.cell(header->value), row.line);
         sectionStarts_.append(out_.readings.size());
         return;
     }
@@ -78,7 +86,7 @@ void TConnectReader::dataRow(const CsvRow &row)
     const QByteArray description = row.cell(columns_->description).trimmed().toUpper();
     const bool reading =
         (description == "EGV" || description == "BG") && !isBlankCell(row.cell(columns_->value));
-    requireFittingRow(row, columns_->count, reading);
+    requireWholeRow(row, columns_->count);
     if (!reading)
         return;
     try {

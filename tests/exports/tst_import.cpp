@@ -313,7 +313,8 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "libreview-clinic-old.csv"
         << "[2021-05-28.tab]\nNamn: Lena Exempel\nDatum: 2021-05-28\n07.45   6,2\n08.00   6,5\n"
            "08.04   6,8\n08.12   5,4\n08.15   22,2\n";
-    QTest::newRow("older reader software: year first with slashes, a short row read as it is")
+    QTest::newRow("older reader software: year first with slashes, a scan between the historic "
+                  "readings")
         << "libreview-reader-old.csv"
         << "[2016-11-04.tab]\nNamn: \nDatum: 2016-11-04\n21.30   8,4\n21.45   8,1\n21.52   7,7\n"
            "22.00   7,5\n";
@@ -336,8 +337,8 @@ void tst_Import::fixtureBecomesTheseTables_data()
         << "dexcom-clarity-german.csv"
         << "[2024-05-04.tab]\nNamn: Jürgen Beispiel\nDatum: 2024-05-04\n21.10   9,5\n21.15   9,8\n"
            "21.20   22,2\n";
-    QTest::newRow("Clarity of 12 columns: rows about the person shorter than the header, an "
-                  "EGV row ending at its value")
+    QTest::newRow("Clarity of 12 columns: rows about the person and the device shorter than "
+                  "the header, a byte-order mark")
         << "dexcom-clarity-ragged.csv"
         << "[2024-06-10.tab]\nNamn: Maja Exempel\nDatum: 2024-06-10\n13.00   9,4\n13.05   9,1\n"
            "13.10   8,7\n";
