@@ -144,10 +144,10 @@ public:
 private:
     void dataRow(const CsvRow &row)
     {
+        requireWholeRow(row, columns_->count);
         const QByteArray type = columns_->type >= 0 ? lower(row.cell(columns_->type)) : "";
         const auto value = entryValue(type, row.cell(columns_->value), row.cell(columns_->value),
                                       columns_->unit, row.line, out_);
-        requireWholeRow(row, columns_->count);
         if (!value)
             return;
         const auto date = writtenDateFromText(row.cell(columns_->date));
@@ -196,12 +196,12 @@ public:
             return;
         }
         const auto &c = *columns_;
+        requireWholeRow(row, c.count);
         const QByteArray type =
             c.type >= 0 && !isMissing(row.cell(c.type)) ? lower(row.cell(c.type)) : "";
         const auto value = entryValue(type, c.sgv >= 0 ? row.cell(c.sgv) : QByteArray(),
                                       c.mbg >= 0 ? row.cell(c.mbg) : QByteArray(),
                                       GlucoseUnit::MgPerDecilitre, row.line, out_);
-        requireWholeRow(row, c.count);
         if (!value)
             return;
         try {

@@ -2,6 +2,7 @@
 #include "DayTableFiles.h"
 #include "DayTableReadBack.h"
 #include "DayTableText.h"
+#include "ExportFixtures.h"
 #include "ExportFormat.h"
 #include "ExportTime.h"
 #include "GlucoseValue.h"
@@ -24,7 +25,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return QDir(QStringLiteral(TOVIK_IMPORT_FIXTURES)).filePath(name);
+    return exportFixture(name);
 }
 
 ImportOptions stockholm(DateOrder order = DateOrder::Undecided)
@@ -74,51 +75,6 @@ QString failureOfBytes(const QByteArray &bytes)
     const std::optional<ImportError> error = errorOfBytes(bytes);
     return error ? error->message() : QString();
 }
-
-// Every fixture that imports; each must read back through the table format.
-// clang-format off
-const QStringList goodFixtures = {
-    "libreview-mmol.csv",
-    "libreview-clinic-us.csv",
-    "libreview-daymonth.csv",
-    "libreview-translated.csv",
-    "dexcom-clarity.csv",
-    "dexcom-clarity-tab.txt",
-    "nightscout-entries.json",
-    "nightscout-autumn.json",
-    "nightscout-entries.tsv",
-    "nightscout-entries.csv",
-    "tidepool.json",
-    "xdrip-sidiary.csv",
-    "two-column-gap.csv",
-    "two-column-utc.csv",
-    "libreview-windows1252.csv",
-    "dexcom-clarity-utf16le.txt",
-    "dexcom-clarity-utf16be.txt",
-    "libreview-swedish.csv",
-    "libreview-french.csv",
-    "libreview-clinic-old.csv",
-    "libreview-reader-old.csv",
-    "freestyle-reader.txt",
-    "libreview-resaved.csv",
-    "dexcom-clarity-german.csv",
-    "dexcom-clarity-ragged.csv",
-    "carelink.csv",
-    "ipro2.txt",
-    "diasend.csv",
-    "glooko-cgm-german.csv",
-    "glooko-bg.csv",
-    "mysugr.csv",
-    "mysugr-danish.csv",
-    "tconnect.csv",
-    "nightscout-exporter.csv",
-    "nightscout-2014.tsv",
-    "nightscout-dump.csv",
-    "generic-local-utc.csv",
-    "generic-swedish.csv",
-    "generic-norwegian.csv",
-};
-// clang-format on
 
 } // namespace
 
