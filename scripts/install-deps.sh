@@ -8,6 +8,7 @@ packages=(
     xvfb xdotool x11-utils imagemagick openbox
     poppler-utils desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin groff-base
     libcsv-dev libzip-dev tzdata
+    qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
 )
 missing=()
 for p in "${packages[@]}"; do

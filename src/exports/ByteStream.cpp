@@ -1,8 +1,25 @@
 #include "ByteStream.h"
 
 #include "ImportError.h"
+#include "InputOutput.h"
 
+#include <QFileDevice>
 #include <QIODevice>
+#include <cerrno>
+
+namespace {
+
+// A file's failed read in the words the tables' reader uses; another device
+// (a member of an archive) tells its own reason.
+Wording readFailure(const QIODevice &device)
+{
+    if (qobject_cast<const QFileDevice *>(&device))
+        return {QString::fromStdString(ioMessage(EIO)), QStringLiteral("Läsfel på disken")};
+    return Wording{QStringLiteral("cannot be read: %1"), QStringLiteral("kan inte läsas: %1")}.arg(
+        device.errorString());
+}
+
+} // namespace
 
 ByteStream::ByteStream(QIODevice &device) : device_(device)
 {
@@ -21,9 +38,7 @@ QByteArray ByteStream::read()
         while (size < pieceSize) {
             const qint64 n = device_.read(piece.data() + size, pieceSize - size);
             if (n < 0)
-                throw ImportError(Wording{QStringLiteral("cannot be read: %1"),
-                                          QStringLiteral("kan inte läsas: %1")}
-                                      .arg(device_.errorString()));
+                throw ImportError(readFailure(device_));
             if (n == 0)
                 break;
             size += n;

@@ -2,13 +2,17 @@
 
 #include "ByteStream.h"
 #include "DayTableText.h"
+#include "Errors.h"
 #include "ExportFormat.h"
 #include "ExportReaders.h"
+#include "FileExists.h"
 #include "ImportError.h"
 #include "ImportReport.h"
+#include "InputOutput.h"
 #include "ZipArchive.h"
 
 #include <QFile>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +54,40 @@ ExportReadings readFormat(ByteStream &stream, const DetectedExport &found,
 template <typename Error> [[noreturn]] void rethrowIn(const Error &e, const QString &fileName)
 {
     throw e.inFile(fileName);
+}
+
+// The runtime's words for a file that cannot be read, as the tables'
+// reader says them, and in Swedish for the window.
+Wording inBothLanguages(const QString &runtimeWords)
+{
+    static const QList<std::pair<const char *, const char *>> swedish = {
+        {"File not found", "Filen finns inte"},
+        {"Path not found", "Sökvägen finns inte"},
+        {"Access denied", "Åtkomst nekad"},
+        {"Too many open files", "För många öppna filer"},
+        {"Disk read error", "Läsfel på disken"},
+        {"Is a folder, not a file", "Är en mapp, inte en fil"}};
+    for (const auto &[english, svenska] : swedish) {
+        if (runtimeWords == QLatin1String(english))
+            return {runtimeWords, QString::fromUtf8(svenska)};
+    }
+    return {runtimeWords, runtimeWords};
+}
+
+// Opens the file into file, which closes it again.
+void openedFile(QFile &file, const QString &fileName)
+{
+    int fd = -1;
+    try {
+        throwUnlessFile(fileName);
+        fd = openForReading(fileName);
+    } catch (const InOutError &e) {
+        throw ImportError(inBothLanguages(QString::fromUtf8(e.what())));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw ImportError(inBothLanguages(file.errorString()));
+    }
 }
 
 } // namespace
@@ -150,17 +188,19 @@ struct OpenedFile {
 OpenedFile openExport(const QString &fileName)
 {
     OpenedFile opened{std::make_unique<QFile>(), fileName};
-    const bool standardInput = fileName == standardInputName;
-    if (standardInput)
-        opened.name = QStringLiteral("(standard input)");
-    const bool open = standardInput ? opened.file->open(stdin, QIODevice::ReadOnly)
-                                    : (opened.file->setFileName(fileName),
-                                       opened.file->open(QIODevice::ReadOnly));
-    if (!open)
-        throw ImportError(
-            Wording{QStringLiteral("cannot be opened: %1"), QStringLiteral("kan inte öppnas: %1")}
-                .arg(opened.file->errorString()))
-            .inFile(opened.name);
+    if (fileName != standardInputName) {
+        try {
+            // A missing file, a folder or one that cannot be opened, in the
+            // words the tables' reader uses.
+            openedFile(*opened.file, fileName);
+        } catch (const ImportError &e) {
+            rethrowIn(e, fileName);
+        }
+        return opened;
+    }
+    opened.name = QStringLiteral("(standard input)");
+    if (!opened.file->open(stdin, QIODevice::ReadOnly))
+        throw ImportError(inBothLanguages(opened.file->errorString())).inFile(opened.name);
     return opened;
 }
 

@@ -1,21 +1,33 @@
 #include "AtomicWrite.h"
 #include "DayTableFiles.h"
 #include "Errors.h"
+#include "FileExists.h"
 #include "Import.h"
 #include "ImportCommandLine.h"
 #include "ImportError.h"
 #include "ImportReport.h"
+#include "StandardOutput.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
 
-void print(FILE *stream, const QString &text)
+// A table that could not be written: the import names it first, as
+// tovik-render names an output it could not write.
+struct TableNotWritten {
+    QString table;
+    QString why;
+};
+
+// Day tables are readings kept for good: each is on the disk before it counts as written.
+void writeTable(const QString &table, const QByteArray &bytes)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    try {
+        writeFileAtomically(table, bytes, Durability::Synced);
+    } catch (const TovikError &e) {
+        throw TableNotWritten{table, QString::fromUtf8(e.what())};
+    }
 }
 
 // Nothing is written when a table would be replaced without --force.
@@ -32,24 +44,25 @@ bool mayWrite(const ImportCommand &c, const QList<DayReadings> &days)
 
 int runImport(const ImportCommand &c)
 {
-    if (!QFileInfo(c.folder).isDir()) {
-        print(stderr, QStringLiteral("%1: no such folder\n").arg(c.folder));
+    try {
+        requireFolder(c.folder);
+    } catch (const InOutError &e) {
+        print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
         return 1;
     }
     try {
         const SplitDays split = importExports(c.exports, c.options);
         if (!mayWrite(c, split.days))
             return 1;
-        // Day tables are readings kept for good: each is on the disk before it counts as written.
-        writeDayTables(c.folder, split.days, [](const QString &name, const QByteArray &bytes) {
-            writeFileAtomically(name, bytes, Durability::Synced);
-        });
+        writeDayTables(c.folder, split.days, writeTable);
         for (const DayReadings &day : split.days)
             print(stderr, dayReportLine(day) + QLatin1Char('\n'));
         for (const QString &note : split.notes)
             print(stderr, note + QLatin1Char('\n'));
         print(stderr, summaryReportLine(split.counts) + QLatin1Char('\n'));
         return 0;
+    } catch (const TableNotWritten &e) {
+        print(stderr, QStringLiteral("%1: %2\n").arg(e.table, e.why));
     } catch (const ImportError &e) {
         print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
     } catch (const TovikError &e) {
@@ -63,10 +76,8 @@ int runImport(const ImportCommand &c)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const ParsedImportCommand parsed = parseImportCommandLine(QCoreApplication::arguments());
-    if (!parsed.command) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.message);
-        return parsed.exitStatus;
-    }
-    return runImport(*parsed.command);
+    const auto parsed = parseImportCommandLine(QCoreApplication::arguments());
+    if (const auto *end = std::get_if<CommandLineText>(&parsed))
+        return showCommandLineText(end->text, end->exitStatus);
+    return runImport(std::get<ImportCommand>(parsed));
 }

@@ -164,6 +164,10 @@ void tst_ConsensusMetrics::spreadAndActiveTime()
     QVERIFY(!single.sdMmol && !single.cvPercent);
 }
 
+// A pin on the consensus's limits, not a test of logic: each row states a
+// published target in its own figures (at least 14 days and 70 % active, a
+// CV of at most 36 %, more than 70 % in range, below 1, 4, 25 and 5 %), so a
+// limit or a comparison changed by mistake fails here.
 void tst_ConsensusMetrics::targets_data()
 {
     QTest::addColumn<MetricTarget>("target");

@@ -458,8 +458,9 @@ void tst_Import::badInputSaysWhy_data()
         << "unknown-format.txt"
         << "unknown-format.txt: not an export that tovik knows; it reads " + knownExportFormats();
     QTest::newRow("a file that is not there") << "missing.csv"
-                                              << "missing.csv: cannot be opened: No such file or "
-                                                 "directory";
+                                              << "missing.csv: File not found";
+    QTest::newRow("a folder is no export") << "."
+                                           << ".: Is a folder, not a file";
 }
 
 void tst_Import::badInputSaysWhy()
@@ -874,8 +875,8 @@ void tst_Import::yearOfMinutesImports()
                        "Device,Serial Number,Device Timestamp,Record Type,Historic Glucose "
                        "mmol/L,Scan Glucose mmol/L,a,b,c,d,e,f,g,Notes,Strip Glucose mmol/L,k,l,"
                        "m,n\n";
-    // The wall clock's texts are made on UTC's clock, which never skips an hour, so that
-    // they read the same in any time zone.
+    // The export's wall-clock times run on without a gap or a repeat, which
+    // only a clock without summer time gives whatever the machine's zone.
     const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc());
     constexpr int minutes = 500000;
     for (int i = 0; i < minutes; ++i) {
@@ -889,10 +890,17 @@ void tst_Import::yearOfMinutesImports()
     const ExportReadings readings = readExport(device, options);
     QCOMPARE(readings.readings.size(), minutes);
     const SplitDays split = splitIntoDays({readings}, importTimeZone(options), {}, {});
-    // The device's clock never skipped an hour, and no zone moves its readings.
-    QCOMPARE(split.counts.readings, minutes);
+    // The device's clock never skipped an hour, and no zone moves its
+    // readings: every minute lands in a day.
     QCOMPARE(split.counts.duplicates, 0);
     QCOMPARE(split.counts.gaps, 0);
+    qsizetype inDays = 0;
+    for (const DayReadings &day : split.days) {
+        for (const DayCurve &curve : day.curves)
+            inDays += curve.size();
+    }
+    QCOMPARE(inDays, minutes);
+    QCOMPARE(split.counts.readings, inDays);
     QCOMPARE(split.days.size(), 348);
 }
 

@@ -54,7 +54,7 @@ check_manual tovik-import OPTIONS 'EXIT STATUS'
 deb=$(ls "$scratch"/pkg/tovik_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for p in libqt6gui6 libqt6widgets6 libcsv3 tzdata qt6-qpa-plugins qt6-image-formats-plugins \
-    fonts-liberation2; do
+    fonts-liberation2 qt6-translations-l10n; do
     grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

@@ -153,7 +153,10 @@ void tst_ModalDayChart::bandsAndMedian()
 
 // The chart's black frame edge on row 410 stays black under a band; the band
 // between 4 and 10 (99FFFF) under the stronger tint (7FA0DC) turns 4CA0DC:
-// 153 × 127 / 255 = 76, 255 × 160 / 255 = 160, 255 × 220 / 255 = 220.
+// 153 × 127 / 255 = 76, 255 × 160 / 255 = 160, 255 × 220 / 255 = 220. Below
+// the lowest band (the 5th percentile at 2,0 on row 612, the median's pen
+// reaching no lower than row 477) the chart, its hour labels included, stays
+// as it was.
 void tst_ModalDayChart::bandsTintTheChartUnderThem()
 {
     const QImage chart = drawChartBackground().convertToFormat(QImage::Format_RGB32);
@@ -163,7 +166,8 @@ void tst_ModalDayChart::bandsTintTheChartUnderThem()
     QCOMPARE(drawn.pixel(500, 410), 0xFF000000);
     QCOMPARE(drawn.pixel(500, 500), qRgb(76, 160, 220));
     QCOMPARE(drawn.pixel(500, 476), median);
-    QCOMPARE(drawn.size(), chart.size());
+    const QRect belowTheBands(0, 613, chart.width(), chart.height() - 613);
+    QVERIFY(drawn.copy(belowTheBands) == chart.copy(belowTheBands));
 }
 
 // The three header rectangles under the chart: 50–399 × 730–749, 50–483 ×
