@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "ZipArchive.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,6 +82,7 @@ private slots:
     void init();
     void membersAreReadAsIfEachWereGiven();
     void anArchiveIsKnownByItsContent();
+    void anArchiveFromAPipeIsReadFromMemory();
     void badArchivesSayWhy_data();
     void badArchivesSayWhy();
     void aMemberStopsAtItsBound();
@@ -129,6 +131,20 @@ void tst_ImportZip::anArchiveIsKnownByItsContent()
                                          {{"two.csv", "Time,mmol/L\n2024-03-01T08:00,5.0\n"}});
     QVERIFY(isKnownExportFile(archive));
     QCOMPARE(readExportDays({archive}, {}).size(), 1);
+}
+
+// Standard input is no file libzip can open by its name.
+void tst_ImportZip::anArchiveFromAPipeIsReadFromMemory()
+{
+    QByteArray bytes = contents(writeArchive(dir_->filePath(QStringLiteral("a.zip")),
+                                             {{"two.csv", "Time,mmol/L\n2024-03-01T08:00,5.0\n"}}));
+    QBuffer pipe(&bytes);
+    QVERIFY(pipe.open(QIODevice::ReadOnly));
+    const QList<NamedExport> exports =
+        readExportDevice(pipe, QStringLiteral("(standard input)"), {});
+    QCOMPARE(exports.size(), 1);
+    QCOMPARE(exports.first().name, QStringLiteral("(standard input)/two.csv"));
+    QCOMPARE(exports.first().readings.readings.size(), 1);
 }
 
 void tst_ImportZip::badArchivesSayWhy_data()

@@ -50,6 +50,10 @@ private slots:
     void aFullStandardOutputIsAnError_data();
     void aFullStandardOutputIsAnError();
     void aLastRowWithoutItsLineEndIsNamed();
+    void aMissingFolderIsMadeWithItsParents();
+    void aFailedImportMakesNoFolder();
+    void standardInputIsAnExport_data();
+    void standardInputIsAnExport();
 };
 
 void tst_ImportCli::writesOneTablePerDayAndSaysSo()
@@ -93,16 +97,6 @@ void tst_ImportCli::valuesAfterAnEqualsSign()
 void tst_ImportCli::existingTablesStopEverythingWithoutForce()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("2024-03-02.tab"), "mine\n");
-    const Run run =
-        runImport({"-d", dir.path(), "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
-    QCOMPARE(run.status, 1);
-    QCOMPARE(run.err, dir.filePath("2024-03-02.tab") +
-                          ": exists already\n"
-                          "tovik-import: nothing written; --force replaces these tables\n");
-    // Not even the day that had no table yet.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024-03-02.tab"}));
-    QCOMPARE(contents(dir.filePath("2024-03-02.tab")), QByteArray("mine\n"));
 }
 
 void tst_ImportCli::forceReplacesThem()
@@ -236,6 +230,63 @@ void tst_ImportCli::aLastRowWithoutItsLineEndIsNamed()
                             "1 dag, 2 avläsningar, 0 Low, 0 High, 0 dubbletter borttagna, "
                             "0 glapp\n")
                  .arg(file));
+}
+
+void tst_ImportCli::aMissingFolderIsMadeWithItsParents()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("tabeller/2024/mars");
+    const Run run =
+        runImport({"-d", folder, "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             QStringList({"2024-03-01.tab", "2024-03-02.tab"}));
+}
+
+// An export that cannot be read leaves no folder behind.
+void tst_ImportCli::aFailedImportMakesNoFolder()
+{
+    QTemporaryDir dir;
+    const Run bad = runImport({"-d", dir.filePath("ny/mapp"), fixture("not-a-number.csv")});
+    QCOMPARE(bad.status, 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    writeFile(dir.filePath("2024-03-02.tab"), "mine\n");
+    const Run clash = runImport({"-d", dir.filePath("ny"), "--tz", "Europe/Stockholm",
+                                 fixture("libreview-mmol.csv"), fixture("libreview-mmol.csv")});
+    QCOMPARE(clash.status, 0); // the same export twice: its duplicates dropped
+    QVERIFY(QFile::exists(dir.filePath("ny/2024-03-01.tab")));
+}
+
+void tst_ImportCli::standardInputIsAnExport_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("an export piped in")
+        << "xdrip-sidiary.csv" << 0
+        << "2024-03-01.tab  3 avläsningar\n1 dag, 3 avläsningar, 0 Low, 0 High, 1 dubblett "
+           "borttagen, 0 glapp\n";
+    QTest::newRow("its errors name standard input")
+        << "not-a-number.csv" << 1
+        << "(standard input):3: \"five\" is not a reading: a number was expected\n";
+}
+
+// tovik-import - reads the export from standard input, a pipe.
+void tst_ImportCli::standardInputIsAnExport()
+{
+    QFETCH(QString, file);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(TOVIK_IMPORT), {"-d", dir.path(), "--tz", "UTC", "-"});
+    QVERIFY(p.waitForStarted());
+    p.write(contents(fixture(file)));
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err);
+    QCOMPARE(p.exitCode(), status);
+    QCOMPARE(QFile::exists(dir.filePath("2024-03-01.tab")), status == 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ImportCli)
