@@ -6,7 +6,7 @@ mySugr newest first, Glooko zipped), and the same CSV readings behind a long
 note on every row, so that the file grows and the readings do not. Prints the
 median wall time of three runs, the user time and the peak resident memory.
 
-    python3 bench/import_bench.py [--build DIR] [--runs N]
+    python3 bench/import_bench.py [--build DIR] [--runs N] [--only TEXT]
 """
 import argparse
 import datetime as dt
@@ -82,8 +82,8 @@ def carelink(path, minutes):
         f.write("-------;MiniMed 780G;Sensor;GT0;-------\n" + header + "\n")
         for i in reversed(range(minutes)):
             t = START + dt.timedelta(minutes=i)
-            value = f"{value(i):.1f}".replace(".", ",")
-            f.write(f"{i};{t:%Y/%m/%d};{t:%H:%M:%S};;;{empty};{value};30,1" + ";" * 15 + "\n")
+            mmol = f"{value(i):.1f}".replace(".", ",")
+            f.write(f"{i};{t:%Y/%m/%d};{t:%H:%M:%S};;;{empty};{mmol};30,1" + ";" * 15 + "\n")
 
 
 def glooko(path, minutes):
@@ -142,6 +142,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--only", default="", help="the exports whose name holds this text")
     args = parser.parse_args()
     program = os.path.join(args.build, "src", "tovik-import", "tovik-import")
     cases = [
@@ -163,6 +164,8 @@ def main():
     print("|---|---:|---:|---:|---:|---:|")
     with tempfile.TemporaryDirectory() as scratch:
         for name, minutes, make in cases:
+            if args.only not in name:
+                continue
             export = os.path.join(scratch, "export")
             make(export, minutes)
             size = os.path.getsize(export) / 2**20

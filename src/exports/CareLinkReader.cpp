@@ -141,16 +141,9 @@ void CareLinkReader::dataRow(const CsvRow &row)
     requireWholeRow(row, section_->columns);
     if (values.isEmpty())
         return;
-    const auto date = writtenDateFromText(row.cell(dateColumn));
-    const auto clock = writtenClockFromText(row.cell(timeColumn));
-    if (!date || !clock)
-        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
-                                  QStringLiteral("%1 är inte ett datum och en tid")}
-                              .arg(quoted(row.cell(dateColumn).trimmed()) + QLatin1Char(' ') +
-                                   quoted(row.cell(timeColumn).trimmed())),
-                          row.line);
+    const WrittenStamp stamp = stampOfRow(row, dateColumn, timeColumn);
     for (const auto &[text, unit] : std::as_const(values))
-        dates_.add(out_, row, *date, *clock, valueOfCell(text, unit, row.line));
+        dates_.add(out_, row, stamp.date, stamp.clock, valueOfCell(text, unit, row.line));
 }
 
 ExportReadings CareLinkReader::finish()
@@ -174,7 +167,5 @@ std::optional<DetectedExport> recogniseCareLink(const QList<CsvRow> &rows, char 
 
 ExportReadings readCareLink(ByteStream &stream, const DetectedExport &found, DateOrder order)
 {
-    carelink::CareLinkReader reader(order);
-    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
-    return reader.finish();
+    return readEachRow<carelink::CareLinkReader>(stream, found.delimiter, order);
 }

@@ -38,11 +38,14 @@ qint64 floorDiv(qint64 a, qint64 b)
 // is (anchor, pass, local): a reading in the hour a clock shows for the
 // second time stands after the first run of that hour (anchor is the last
 // wall-clock time before the clock went back) and before what follows it.
+// Readings at the same place keep the order they were given in (order),
+// the first of them being the one kept. 32 bytes, for years of readings.
 struct PlacedReading {
     qint64 anchor = 0;
     qint64 local = 0; // seconds on the wall clock
     qint32 tenths = 0;
     qint32 offset = deviceClock; // seconds east of UTC, when the time is known exactly
+    quint32 order = 0;
     quint16 source = 0;
     quint8 pass = 0;
     RangeMark mark = RangeMark::InRange;
@@ -56,6 +59,7 @@ struct PlacedReading {
         return pass == r.pass && (pass == 0 || anchor == r.anchor);
     }
 };
+static_assert(sizeof(PlacedReading) == 32);
 
 bool placedBefore(const PlacedReading &a, const PlacedReading &b)
 {
@@ -63,7 +67,9 @@ bool placedBefore(const PlacedReading &a, const PlacedReading &b)
         return a.anchor < b.anchor;
     if (a.pass != b.pass)
         return a.pass < b.pass;
-    return a.local < b.local;
+    if (a.local != b.local)
+        return a.local < b.local;
+    return a.order < b.order;
 }
 
 std::pair<qint64, qint64> secondsSpan(const QList<ExportReadings> &exports)
@@ -131,6 +137,7 @@ QList<PlacedReading> placed(const QList<ExportReadings> &exports, const QTimeZon
         ClockRuns runs;
         for (const ExportReading &r : exports[source].readings) {
             PlacedReading p;
+            p.order = quint32(all.size());
             p.tenths = r.value.tenths;
             p.mark = r.value.mark;
             p.source = quint16(source);
@@ -151,14 +158,14 @@ QList<PlacedReading> placed(const QList<ExportReadings> &exports, const QTimeZon
 }
 
 // The median pause between an export's readings, in minutes: 5 or 15 for a
-// sensor, hours for a meter.
-qint64 typicalInterval(const ExportReadings &e, const QTimeZone &zone)
+// sensor, hours for a meter; on UTC's clock where it is known, else on the
+// wall clock.
+qint64 typicalInterval(const ExportReadings &e)
 {
-    const QList<PlacedReading> own = placed({e}, zone);
     QList<qint64> minutes;
-    minutes.reserve(own.size());
-    for (const PlacedReading &r : own)
-        minutes.append(r.timelineMinute());
+    minutes.reserve(e.readings.size());
+    for (const ExportReading &r : e.readings)
+        minutes.append(floorDiv(r.seconds, 60));
     std::sort(minutes.begin(), minutes.end());
     minutes.erase(std::unique(minutes.begin(), minutes.end()), minutes.end());
     if (minutes.size() < 2)
@@ -253,9 +260,9 @@ SplitDays splitIntoDays(const QList<ExportReadings> &exports, const QTimeZone &z
 {
     QList<qint64> typical;
     for (const ExportReadings &e : exports)
-        typical.append(typicalInterval(e, zone));
+        typical.append(typicalInterval(e));
     QList<PlacedReading> all = placed(exports, zone);
-    std::stable_sort(all.begin(), all.end(), placedBefore);
+    std::sort(all.begin(), all.end(), placedBefore);
     DayBuilder builder(std::move(typical), name, identity);
     for (const PlacedReading &r : std::as_const(all))
         builder.take(r);

@@ -102,9 +102,7 @@ ExportReadings DexcomReader::finish()
 
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found)
 {
-    clarity::DexcomReader reader;
-    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
-    return reader.finish();
+    return readEachRow<clarity::DexcomReader>(stream, found.delimiter);
 }
 
 std::optional<DetectedExport> recogniseDexcomClarity(const QList<CsvRow> &rows, char delimiter)

@@ -156,15 +156,8 @@ void GenericReader::dataRow(const CsvRow &row)
         addReading(out_, {t.iso->seconds, value, t.iso->utc || c.utc}, row);
         return;
     }
-    if (!t.written) {
-        QString shown = quoted(row.cell(c.time).trimmed());
-        if (c.date >= 0)
-            shown = quoted(row.cell(c.date).trimmed()) + QLatin1Char(' ') + shown;
-        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
-                                  QStringLiteral("%1 är inte ett datum och en tid")}
-                              .arg(shown),
-                          row.line);
-    }
+    if (!t.written)
+        notADateAndTime(row, c.date, c.time);
     dates_.add(out_, row, t.written->date, t.written->clock, value, c.utc);
 }
 
@@ -186,29 +179,13 @@ std::optional<DetectedExport> recogniseGenericCsv(const QList<CsvRow> &rows, cha
 
 ExportReadings readGenericCsv(ByteStream &stream, const DetectedExport &found, DateOrder order)
 {
-    std::optional<generic::GenericReader> reader;
-    QList<CsvRow> head;
-    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) {
-        if (reader) {
-            reader->row(row);
-            return;
-        }
-        // The columns are known once the header and the row after it have come.
-        head.append(row);
-        if (head.size() <= found.headerRows)
-            return;
-        reader.emplace(*generic::find(head), order);
-        for (const CsvRow &r : std::as_const(head))
-            reader->row(r);
-        head.clear();
-    });
-    if (!reader) {
-        const auto foundHere = generic::find(head);
-        if (!foundHere)
-            return {};
-        reader.emplace(*foundHere, order);
-        for (const CsvRow &r : std::as_const(head))
-            reader->row(r);
-    }
-    return reader->finish();
+    // The columns are known once the header and the row after it have come.
+    return readAfterHead<generic::GenericReader>(
+        stream, found.delimiter, found.headerRows + 1, [&](const QList<CsvRow> &head) {
+            const auto columns = generic::find(head);
+            if (!columns)
+                throw ImportError({QStringLiteral("the header is not where it was"),
+                                   QStringLiteral("rubrikraden står inte där den stod")});
+            return generic::GenericReader(*columns, order);
+        });
 }

@@ -119,14 +119,8 @@ void GlookoReader::row(const CsvRow &row)
     requireWholeRow(row, columns_);
     if (!holdsReading)
         return;
-    const QByteArray stamp = row.cell(timeColumn);
-    const auto written = writtenStampFromText(stamp);
-    if (!written)
-        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
-                                  QStringLiteral("%1 är inte ett datum och en tid")}
-                              .arg(quoted(stamp.trimmed())),
-                          row.line);
-    dates_.add(out_, row, written->date, written->clock,
+    const WrittenStamp stamp = stampOfRow(row, -1, timeColumn);
+    dates_.add(out_, row, stamp.date, stamp.clock,
                valueOfCell(row.cell(valueColumn), unit_, row.line));
 }
 
@@ -148,7 +142,5 @@ std::optional<DetectedExport> recogniseGlooko(const QList<CsvRow> &rows, char de
 
 ExportReadings readGlooko(ByteStream &stream, const DetectedExport &found, DateOrder order)
 {
-    glooko::GlookoReader reader(found.headerRows - 1, order);
-    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
-    return reader.finish();
+    return readEachRow<glooko::GlookoReader>(stream, found.delimiter, found.headerRows - 1, order);
 }

@@ -162,14 +162,8 @@ void LibreViewReader::dataRow(const CsvRow &row)
     requireWholeRow(row, columns_, !filled.has_value());
     if (!filled)
         return;
-    const QByteArray stamp = row.cell(layout_.timeColumn);
-    const auto written = writtenStampFromText(stamp);
-    if (!written)
-        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
-                                  QStringLiteral("%1 är inte ett datum och en tid")}
-                              .arg(quoted(stamp.trimmed())),
-                          row.line);
-    dates_.add(out_, row, written->date, written->clock,
+    const WrittenStamp stamp = stampOfRow(row, -1, layout_.timeColumn);
+    dates_.add(out_, row, stamp.date, stamp.clock,
                valueOfCell(row.cell(filled->first), filled->second, row.line));
 }
 
@@ -191,30 +185,16 @@ std::optional<DetectedExport> recogniseLibreView(const QList<CsvRow> &rows, char
 
 ExportReadings readLibreView(ByteStream &stream, const DetectedExport &found, DateOrder order)
 {
-    std::optional<libreview::LibreViewReader> reader;
-    QList<CsvRow> head;
-    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) {
-        if (reader) {
-            reader->row(row);
-            return;
-        }
-        // The layout is known once its header has come.
-        head.append(row);
-        if (head.size() < found.headerRows)
-            return;
-        const auto layout = libreview::layoutOf(head);
-        if (!layout)
-            throw ImportError({QStringLiteral("the header of the LibreView export is not where "
-                                              "it was"),
-                               QStringLiteral("LibreView-exportens rubrikrad står inte där den "
-                                              "stod")},
-                              row.line);
-        reader.emplace(*layout, order);
-        for (const CsvRow &r : std::as_const(head))
-            reader->row(r);
-        head.clear();
-    });
-    if (!reader)
-        return {};
-    return reader->finish();
+    // The layout is known once its header has come.
+    return readAfterHead<libreview::LibreViewReader>(
+        stream, found.delimiter, found.headerRows, [&](const QList<CsvRow> &head) {
+            const auto layout = libreview::layoutOf(head);
+            if (!layout)
+                throw ImportError({QStringLiteral("the header of the LibreView export is not "
+                                                  "where it was"),
+                                   QStringLiteral("LibreView-exportens rubrikrad står inte där "
+                                                  "den stod")},
+                                  head.isEmpty() ? 0 : head.last().line);
+            return libreview::LibreViewReader(*layout, order);
+        });
 }

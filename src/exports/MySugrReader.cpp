@@ -50,15 +50,9 @@ void MySugrReader::row(const CsvRow &row)
     requireWholeRow(row, columns_);
     if (!holdsReading)
         return;
-    const auto date = writtenDateFromText(row.cell(dateColumn));
-    const auto clock = writtenClockFromText(row.cell(timeColumn));
-    if (!date || !clock)
-        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
-                                  QStringLiteral("%1 är inte ett datum och en tid")}
-                              .arg(quoted(row.cell(dateColumn).trimmed()) + QLatin1Char(' ') +
-                                   quoted(row.cell(timeColumn).trimmed())),
-                          row.line);
-    dates_.add(out_, row, *date, *clock, valueOfCell(row.cell(valueColumn), unit_, row.line));
+    const WrittenStamp stamp = stampOfRow(row, dateColumn, timeColumn);
+    dates_.add(out_, row, stamp.date, stamp.clock,
+               valueOfCell(row.cell(valueColumn), unit_, row.line));
 }
 
 ExportReadings MySugrReader::finish()
@@ -79,7 +73,5 @@ std::optional<DetectedExport> recogniseMySugr(const QList<CsvRow> &rows, char de
 
 ExportReadings readMySugr(ByteStream &stream, const DetectedExport &found, DateOrder order)
 {
-    mysugr::MySugrReader reader(order);
-    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
-    return reader.finish();
+    return readEachRow<mysugr::MySugrReader>(stream, found.delimiter, order);
 }

@@ -150,16 +150,8 @@ private:
                                       columns_->unit, row.line, out_);
         if (!value)
             return;
-        const auto date = writtenDateFromText(row.cell(columns_->date));
-        const auto clock = writtenClockFromText(row.cell(columns_->time));
-        if (!date || !clock)
-            throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
-                                      QStringLiteral("%1 är inte ett datum och en tid")}
-                                  .arg(quoted(row.cell(columns_->date).trimmed()) +
-                                       QLatin1Char(' ') +
-                                       quoted(row.cell(columns_->time).trimmed())),
-                              row.line);
-        dates_.add(out_, row, *date, *clock, *value);
+        const WrittenStamp stamp = stampOfRow(row, columns_->date, columns_->time);
+        dates_.add(out_, row, stamp.date, stamp.clock, *value);
     }
 
     std::optional<SectionColumns> columns_;
@@ -234,12 +226,7 @@ std::optional<DetectedExport> recogniseNightscoutTable(const QList<CsvRow> &rows
 
 ExportReadings readNightscoutTable(ByteStream &stream, const DetectedExport &found, DateOrder order)
 {
-    if (found.headerRows == 1) {
-        nightscouttable::DumpReader reader;
-        forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
-        return reader.finish();
-    }
-    nightscouttable::ExporterReader reader(order);
-    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
-    return reader.finish();
+    if (found.headerRows == 1)
+        return readEachRow<nightscouttable::DumpReader>(stream, found.delimiter);
+    return readEachRow<nightscouttable::ExporterReader>(stream, found.delimiter, order);
 }

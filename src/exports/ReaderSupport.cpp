@@ -140,6 +140,31 @@ void addReading(ExportReadings &out, const ExportReading &reading, const CsvRow 
         out.notes.unendedLastRow = row.line;
 }
 
+void notADateAndTime(const CsvRow &row, qsizetype dateColumn, qsizetype timeColumn)
+{
+    QString shown = quoted(trimmedBlanks(row.cell(timeColumn)));
+    if (dateColumn >= 0)
+        shown = quoted(trimmedBlanks(row.cell(dateColumn))) + QLatin1Char(' ') + shown;
+    throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
+                              QStringLiteral("%1 är inte ett datum och en tid")}
+                          .arg(shown),
+                      row.line);
+}
+
+WrittenStamp stampOfRow(const CsvRow &row, qsizetype dateColumn, qsizetype timeColumn)
+{
+    if (dateColumn < 0) {
+        if (const auto stamp = writtenStampFromText(row.cell(timeColumn)))
+            return *stamp;
+    } else {
+        const auto date = writtenDateFromText(row.cell(dateColumn));
+        const auto clock = writtenClockFromText(row.cell(timeColumn));
+        if (date && clock)
+            return {*date, *clock};
+    }
+    notADateAndTime(row, dateColumn, timeColumn);
+}
+
 bool isBlankCell(QByteArrayView cell)
 {
     return QByteArray(cell.toByteArray()).trimmed().isEmpty();

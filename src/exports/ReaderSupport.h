@@ -2,11 +2,16 @@
 
 #include "CsvRows.h"
 #include "ExportReadings.h"
+#include "ExportTime.h"
 #include "GlucoseValue.h"
 #include "ImportError.h"
 
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
+#include <utility>
+
+class ByteStream;
 
 // Every reader needs the rows of its table to be whole: a row cut short (the
 // last one of a file that was not copied to its end) or one with a stray
@@ -53,6 +58,51 @@ GlucoseValue valueOfCell(QByteArrayView cell, GlucoseUnit unit, qint64 line);
 std::optional<GlucoseValue> sensorValue(QByteArrayView text, qint64 line);
 
 bool isBlankCell(QByteArrayView cell);
+
+// The date and time of a row: a stamp in one cell (dateColumn < 0), or a date
+// and a time of day in two. Throws ImportError naming the row and the text
+// when they are no date and time.
+WrittenStamp stampOfRow(const CsvRow &row, qsizetype dateColumn, qsizetype timeColumn);
+[[noreturn]] void notADateAndTime(const CsvRow &row, qsizetype dateColumn, qsizetype timeColumn);
+
+// Feeds every row of the stream to a reader made of args, and returns what
+// it finishes with.
+template <typename Reader, typename... Args>
+ExportReadings readEachRow(ByteStream &stream, char delimiter, Args &&...args)
+{
+    Reader reader(std::forward<Args>(args)...);
+    forEachCsvRow(stream, delimiter, [&](const CsvRow &row) { reader.row(row); });
+    return reader.finish();
+}
+
+// The same for a reader that can be made only once the first headRows rows
+// have come, its layout being in them: make(rows) returns it. It is given
+// those rows too, then every row after them.
+template <typename Reader, typename Make>
+ExportReadings readAfterHead(ByteStream &stream, char delimiter, qsizetype headRows,
+                             const Make &make)
+{
+    std::optional<Reader> reader;
+    QList<CsvRow> head;
+    const auto start = [&] {
+        reader.emplace(make(head));
+        for (const CsvRow &r : std::as_const(head))
+            reader->row(r);
+        head.clear();
+    };
+    forEachCsvRow(stream, delimiter, [&](const CsvRow &row) {
+        if (reader) {
+            reader->row(row);
+            return;
+        }
+        head.append(row);
+        if (head.size() >= headRows)
+            start();
+    });
+    if (!reader && !head.isEmpty())
+        start();
+    return reader ? reader->finish() : ExportReadings();
+}
 
 // Turns around each section of the readings (from its start to the next's)
 // that a layout listed with the newest first, so that the readings stand in

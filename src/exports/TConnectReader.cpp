@@ -120,7 +120,5 @@ std::optional<DetectedExport> recogniseTConnect(const QList<CsvRow> &rows, char 
 
 ExportReadings readTConnect(ByteStream &stream, const DetectedExport &found)
 {
-    tconnect::TConnectReader reader;
-    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
-    return reader.finish();
+    return readEachRow<tconnect::TConnectReader>(stream, found.delimiter);
 }

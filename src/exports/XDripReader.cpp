@@ -13,14 +13,10 @@ constexpr qsizetype columns = 7;
 
 qint64 rowSeconds(const CsvRow &row)
 {
-    const auto written = writtenDateFromText(row.cells[0]);
-    const auto clock = writtenClockFromText(row.cells[1]);
-    if (!written || written->orderKnown || !clock)
-        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
-                                  QStringLiteral("%1 är inte ett datum och en tid")}
-                              .arg(quoted(row.cells[0]) + QLatin1Char(' ') + quoted(row.cells[1])),
-                          row.line);
-    const QDate date = written->date(DateOrder::DayMonth);
+    const WrittenStamp stamp = stampOfRow(row, 0, 1);
+    if (stamp.date.orderKnown) // the layout writes its dates dd.MM.yyyy
+        notADateAndTime(row, 0, 1);
+    const QDate date = stamp.date.date(DateOrder::DayMonth);
     if (!date.isValid())
         throw ImportError(Wording{QStringLiteral("%1 is a date that does not exist"),
                                   QStringLiteral("%1 är ett datum som inte finns")}
@@ -31,7 +27,7 @@ qint64 rowSeconds(const CsvRow &row)
     } catch (const ImportError &e) {
         throw e.atLine(row.line);
     }
-    return secondsSinceEpoch(date, clock->secondOfDay);
+    return secondsSinceEpoch(date, stamp.clock.secondOfDay);
 }
 
 void takeRow(const CsvRow &row, ExportReadings &out)
