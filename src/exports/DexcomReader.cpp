@@ -65,17 +65,17 @@ void DexcomReader::row(const CsvRow &row)
         return;
     }
     const QByteArray type = row.cell(typeColumn).trimmed();
-    const bool egv = type.toUpper() == "EGV";
+    const bool egv = type.compare("EGV", Qt::CaseInsensitive) == 0;
     // Rows about the person and the devices, without a timestamp, are often
     // shorter than the header; rows of events are whole.
     if (!isBlankCell(row.cell(timeColumn)) || row.unended)
         requireWholeRow(row, columns_);
-    if (isFirstName(type))
+    if (egv)
+        reading(row);
+    else if (isFirstName(type))
         firstName_ = cellText(row.cell(infoColumn));
     else if (isLastName(type))
         lastName_ = cellText(row.cell(infoColumn));
-    else if (egv)
-        reading(row);
 }
 
 void DexcomReader::reading(const CsvRow &row)

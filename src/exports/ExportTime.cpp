@@ -86,14 +86,17 @@ constexpr std::array<const char *, 12> monthNames = {
 
 std::optional<int> monthOfName(QByteArrayView word)
 {
-    const QByteArray lower = word.toByteArray().toLower();
-    if (lower.size() < 3)
+    if (word.size() < 3)
         return std::nullopt;
+    const auto sameLetters = [](QByteArrayView a, QByteArrayView b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
     for (std::size_t m = 0; m < monthNames.size(); ++m) {
-        if (QByteArrayView(monthNames[m]).startsWith(lower))
+        const QByteArrayView name(monthNames[m]);
+        if (word.size() <= name.size() && sameLetters(word, name.first(word.size())))
             return int(m) + 1;
     }
-    if (lower == "sept")
+    if (sameLetters(word, "sept"))
         return 9;
     return std::nullopt;
 }
@@ -139,9 +142,23 @@ std::optional<WrittenDate> numericDate(QByteArrayView text)
 // "Aug 7, 2017", "August 7 2017", "7 Aug 2017".
 std::optional<WrittenDate> namedMonthDate(QByteArrayView text)
 {
-    QByteArrayList words = QByteArray(text.toByteArray()).replace(',', ' ').split(' ');
-    words.removeAll(QByteArray());
-    if (words.size() != 3)
+    // Three words, blanks or a comma between them.
+    std::array<QByteArrayView, 3> words;
+    qsizetype count = 0;
+    for (qsizetype pos = 0; pos < text.size();) {
+        if (text[pos] == ' ' || text[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != ' ' && text[end] != ',')
+            ++end;
+        if (count == qsizetype(words.size()))
+            return std::nullopt;
+        words[count++] = text.sliced(pos, end - pos);
+        pos = end;
+    }
+    if (count != 3)
         return std::nullopt;
     const bool monthFirst = monthOfName(words[0]).has_value();
     const auto month = monthOfName(words[monthFirst ? 0 : 1]);
@@ -294,14 +311,16 @@ std::optional<WrittenClock> writtenClockFromText(QByteArrayView text)
     int secondOfDay = 0;
     if (!takeClock(text, pos, secondOfDay))
         return std::nullopt;
-    const QByteArray rest = trimmedBlanks(text.sliced(pos)).toByteArray().toUpper();
+    const QByteArrayView rest = trimmedBlanks(text.sliced(pos));
     if (rest.isEmpty())
         return WrittenClock{secondOfDay, false};
     const int hour = secondOfDay / 3600;
-    if ((rest != "AM" && rest != "PM") || hour < 1 || hour > 12)
+    const bool am = rest.compare("AM", Qt::CaseInsensitive) == 0;
+    const bool pm = rest.compare("PM", Qt::CaseInsensitive) == 0;
+    if ((!am && !pm) || hour < 1 || hour > 12)
         return std::nullopt;
     // 12 AM is the hour after midnight, 12 PM the hour after noon.
-    const int hour24 = hour % 12 + (rest == "PM" ? 12 : 0);
+    const int hour24 = hour % 12 + (pm ? 12 : 0);
     return WrittenClock{secondOfDay + (hour24 - hour) * 3600, true};
 }
 

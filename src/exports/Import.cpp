@@ -12,6 +12,7 @@
 #include "ZipArchive.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <unistd.h>
 
 namespace {
@@ -204,6 +205,19 @@ OpenedFile openExport(const QString &fileName)
     return opened;
 }
 
+// An archive piped in, up to the size one may have in memory.
+QByteArray archiveInMemory(QIODevice &device)
+{
+    QByteArray bytes = device.read(ZipArchive::largestInMemory + 1);
+    if (bytes.size() > ZipArchive::largestInMemory)
+        throw ImportError(Wording{QStringLiteral("an archive larger than %1 MiB cannot be read "
+                                                 "from a pipe; give its file"),
+                                  QStringLiteral("ett arkiv större än %1 MiB kan inte läsas från "
+                                                 "ett rör; ange dess fil")}
+                              .arg(ZipArchive::largestInMemory / (1024 * 1024)));
+    return bytes;
+}
+
 } // namespace
 
 QList<NamedExport> readExportDevice(QIODevice &device, const QString &name,
@@ -211,11 +225,11 @@ QList<NamedExport> readExportDevice(QIODevice &device, const QString &name,
 {
     try {
         if (ZipArchive::startsArchive(device.peek(4))) {
-            // libzip reads an archive from a file by its name, or else from memory.
-            const auto *file = qobject_cast<QFile *>(&device);
-            if (file && !file->fileName().isEmpty() && !device.isSequential())
-                return readArchive(ZipArchive(file->fileName()), name, options);
-            return readArchive(ZipArchive(device.readAll()), name, options);
+            // libzip reads an archive from its file, or else (a pipe) from memory.
+            const auto *file = qobject_cast<QFileDevice *>(&device);
+            if (file && file->handle() >= 0 && !device.isSequential())
+                return readArchive(ZipArchive(file->handle()), name, options);
+            return readArchive(ZipArchive(archiveInMemory(device)), name, options);
         }
         return {{name, readExport(device, options)}};
     } catch (const DateOrderUndecided &e) {

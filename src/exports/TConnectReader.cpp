@@ -4,6 +4,7 @@
 // (mg/dL)". Description EGV is a sensor's reading, BG a meter's; the other
 // sections (boluses, basal rates) have headers without Readings. Times are
 // ISO 8601 on the pump's clock.
+#include "Blanks.h"
 #include "ByteStream.h"
 #include "ExportReaders.h"
 #include "ExportTime.h"
@@ -24,6 +25,14 @@ struct Columns {
 // A header row: it names EventDateTime. Its Readings column, when it has one.
 std::optional<Columns> headerOf(const CsvRow &row)
 {
+    // Most rows are readings: a row without EventDateTime is no header, and
+    // is told so before any cell is copied.
+    const auto names = [](QByteArrayView cell, const char *name) {
+        return trimmedBlanks(cell).compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (std::none_of(row.cells.cbegin(), row.cells.cend(),
+                     [&](const QByteArray &cell) { return names(cell, "eventdatetime"); }))
+        return std::nullopt;
     Columns c{row.cells.size()};
     for (qsizetype i = 0; i < row.cells.size(); ++i) {
         const QByteArray name = row.cells[i].trimmed().toLower();
@@ -83,9 +92,10 @@ void TConnectReader::row(const CsvRow &row)
 
 void TConnectReader::dataRow(const CsvRow &row)
 {
-    const QByteArray description = row.cell(columns_->description).trimmed().toUpper();
-    const bool reading =
-        (description == "EGV" || description == "BG") && !isBlankCell(row.cell(columns_->value));
+    const QByteArrayView description = trimmedBlanks(row.cell(columns_->description));
+    const bool reading = (description.compare("EGV", Qt::CaseInsensitive) == 0 ||
+                          description.compare("BG", Qt::CaseInsensitive) == 0) &&
+                         !isBlankCell(row.cell(columns_->value));
     requireWholeRow(row, columns_->count);
     if (!reading)
         return;

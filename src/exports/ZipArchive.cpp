@@ -3,6 +3,7 @@
 #include "ImportError.h"
 
 #include <QFile>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -76,11 +77,13 @@ void ZipArchive::take(struct zip *archive, int error)
     archive_ = archive;
 }
 
-ZipArchive::ZipArchive(const QString &fileName)
+ZipArchive::ZipArchive(int fileDescriptor)
 {
-    int error = 0;
-    struct zip *archive =
-        zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    const int copy = ::dup(fileDescriptor);
+    int error = ZIP_ER_OPEN;
+    struct zip *archive = copy < 0 ? nullptr : zip_fdopen(copy, ZIP_CHECKCONS, &error);
+    if (!archive && copy >= 0)
+        ::close(copy); // libzip owns the descriptor only once the archive is open
     take(archive, error);
 }
 

@@ -20,8 +20,13 @@ public:
     // or the end of an empty archive).
     static bool startsArchive(QByteArrayView head);
 
-    // Throws ImportError when the file is no archive that can be read.
-    explicit ZipArchive(const QString &fileName);
+    // What an archive that cannot be read from its file (one piped in) may
+    // be, to be held in memory.
+    static constexpr qint64 largestInMemory = qint64(256) * 1024 * 1024;
+
+    // Throws ImportError when the file is no archive that can be read. The
+    // file descriptor stays the caller's; the archive reads a copy of it.
+    explicit ZipArchive(int fileDescriptor);
     // The same from the archive's bytes in memory (standard input).
     explicit ZipArchive(const QByteArray &bytes);
     ~ZipArchive();
