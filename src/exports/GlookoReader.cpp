@@ -16,6 +16,8 @@
 #include "HeaderWords.h"
 #include "ReaderSupport.h"
 
+#include <QRegularExpression>
+
 namespace glooko {
 
 constexpr qsizetype mostPreambleRows = 6;
