@@ -114,3 +114,26 @@ void DatedReadings::finish(ExportReadings &out)
         out.readings[w.index].seconds = secondsOf(w.date, w.secondOfDay, order, w.line);
     waiting_ = {};
 }
+
+void DatedValueRows::header(const CsvRow &row)
+{
+    columns_ = row.cells.size();
+    unit_ = knownUnit(row.cell(valueColumn_), row.line);
+}
+
+void DatedValueRows::row(const CsvRow &row)
+{
+    requireWholeRow(row, columns_);
+    if (isBlankCell(row.cell(valueColumn_)))
+        return;
+    const WrittenStamp stamp = stampOfRow(row, dateColumn_, timeColumn_);
+    dates_.add(out_, row, stamp.date, stamp.clock,
+               valueOfCell(row.cell(valueColumn_), unit_, row.line));
+}
+
+ExportReadings DatedValueRows::finish()
+{
+    dates_.finish(out_);
+    putInTakenOrder(out_, {0});
+    return std::move(out_);
+}

@@ -52,3 +52,34 @@ private:
     bool dotted_ = false;
     QList<Waiting> waiting_;
 };
+
+// The rows of a layout that holds each reading's date and time (one stamp,
+// or a date and a time) and its one glucose value in fixed columns, after a
+// header whose value column names the unit (Glooko, diasend, mySugr). A row
+// without a value is no reading; the rows may list the newest first.
+class DatedValueRows {
+public:
+    // dateColumn < 0: the time column holds the whole stamp.
+    DatedValueRows(qsizetype dateColumn, qsizetype timeColumn, qsizetype valueColumn,
+                   DateOrder order)
+        : dateColumn_(dateColumn), timeColumn_(timeColumn), valueColumn_(valueColumn), dates_(order)
+    {}
+
+    // The header: its cells, and its value column's unit.
+    void header(const CsvRow &row);
+    // A row after the header.
+    void row(const CsvRow &row);
+    // For a clue to the dates' order, and the person's name.
+    DatedReadings &dates() { return dates_; }
+    ExportReadings &readings() { return out_; }
+    ExportReadings finish();
+
+private:
+    qsizetype dateColumn_;
+    qsizetype timeColumn_;
+    qsizetype valueColumn_;
+    qsizetype columns_ = 0;
+    GlucoseUnit unit_ = GlucoseUnit::MmolPerLitre;
+    DatedReadings dates_;
+    ExportReadings out_;
+};

@@ -61,10 +61,12 @@ std::optional<qsizetype> headerRow(const QList<CsvRow> &rows)
 
 class GlookoReader {
 public:
-    GlookoReader(qsizetype headerRow, DateOrder order) : headerRow_(headerRow), dates_(order) {}
+    GlookoReader(qsizetype headerRow, DateOrder order)
+        : headerRow_(headerRow), rows_(-1, timeColumn, valueColumn, order)
+    {}
 
     void row(const CsvRow &row);
-    ExportReadings finish();
+    ExportReadings finish() { return rows_.finish(); }
 
 private:
     void preambleRow(const CsvRow &row);
@@ -72,16 +74,13 @@ private:
 
     qsizetype headerRow_;
     qsizetype rowsSeen_ = 0;
-    qsizetype columns_ = 0;
-    GlucoseUnit unit_ = GlucoseUnit::MmolPerLitre;
-    DatedReadings dates_;
-    ExportReadings out_;
+    DatedValueRows rows_;
 };
 
 void GlookoReader::dateRange(const QString &range)
 {
     for (const QString &part : range.split(QRegularExpression(QStringLiteral(" - | to | bis "))))
-        dates_.clue(writtenDateFromText(part.trimmed().toUtf8()), false);
+        rows_.dates().clue(writtenDateFromText(part.trimmed().toUtf8()), false);
 }
 
 void GlookoReader::preambleRow(const CsvRow &row)
@@ -94,13 +93,13 @@ void GlookoReader::preambleRow(const CsvRow &row)
             continue;
         const QString key = text.left(colon).trimmed().toLower();
         if (key == QLatin1String("name"))
-            out_.name = personName(text.mid(colon + 1).toUtf8());
+            rows_.readings().name = personName(text.mid(colon + 1).toUtf8());
         else
             dateRange(text.mid(colon + 1));
     }
     const QString first = lower(row.cell(0));
     if (first == QLatin1String("name") || first == QLatin1String("namn"))
-        out_.name = personName(row.cell(1));
+        rows_.readings().name = personName(row.cell(1));
     else if (first == QLatin1String("date") || first == QLatin1String("datum"))
         dateRange(cellText(row.cell(1)));
 }
@@ -112,25 +111,10 @@ void GlookoReader::row(const CsvRow &row)
         preambleRow(row);
         return;
     }
-    if (index == headerRow_) {
-        columns_ = row.cells.size();
-        unit_ = knownUnit(row.cell(valueColumn), row.line);
-        return;
-    }
-    const bool holdsReading = !isBlankCell(row.cell(valueColumn));
-    requireWholeRow(row, columns_);
-    if (!holdsReading)
-        return;
-    const WrittenStamp stamp = stampOfRow(row, -1, timeColumn);
-    dates_.add(out_, row, stamp.date, stamp.clock,
-               valueOfCell(row.cell(valueColumn), unit_, row.line));
-}
-
-ExportReadings GlookoReader::finish()
-{
-    dates_.finish(out_);
-    putInTakenOrder(out_, {0});
-    return std::move(out_);
+    if (index == headerRow_)
+        rows_.header(row);
+    else
+        rows_.row(row);
 }
 
 } // namespace glooko

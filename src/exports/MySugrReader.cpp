@@ -27,40 +27,22 @@ bool isHeader(const CsvRow &header)
 
 class MySugrReader {
 public:
-    explicit MySugrReader(DateOrder order) : dates_(order) {}
+    explicit MySugrReader(DateOrder order) : rows_(dateColumn, timeColumn, valueColumn, order) {}
 
-    void row(const CsvRow &row);
-    ExportReadings finish();
+    void row(const CsvRow &row)
+    {
+        if (headerSeen_)
+            rows_.row(row);
+        else
+            rows_.header(row);
+        headerSeen_ = true;
+    }
+    ExportReadings finish() { return rows_.finish(); }
 
 private:
-    qsizetype columns_ = 0;
-    GlucoseUnit unit_ = GlucoseUnit::MgPerDecilitre;
-    DatedReadings dates_;
-    ExportReadings out_;
+    bool headerSeen_ = false;
+    DatedValueRows rows_;
 };
-
-void MySugrReader::row(const CsvRow &row)
-{
-    if (columns_ == 0) {
-        columns_ = row.cells.size();
-        unit_ = knownUnit(row.cell(valueColumn), row.line);
-        return;
-    }
-    const bool holdsReading = !isBlankCell(row.cell(valueColumn));
-    requireWholeRow(row, columns_);
-    if (!holdsReading)
-        return;
-    const WrittenStamp stamp = stampOfRow(row, dateColumn, timeColumn);
-    dates_.add(out_, row, stamp.date, stamp.clock,
-               valueOfCell(row.cell(valueColumn), unit_, row.line));
-}
-
-ExportReadings MySugrReader::finish()
-{
-    dates_.finish(out_);
-    putInTakenOrder(out_, {0});
-    return std::move(out_);
-}
 
 } // namespace mysugr
 
