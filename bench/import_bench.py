@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Times tovik-import on generated exports: one reading a minute for up to
 500,000 minutes (a year less a month), in the sensor cloud's CSV, Nightscout's
-JSON and the two-column CSV, and the same CSV readings behind a long note on
-every row, so that the file grows and the readings do not. Prints the median
-wall time of three runs and the peak resident memory.
+JSON, the two-column CSV and the other layouts it reads (CareLink, Glooko and
+mySugr newest first, Glooko zipped), and the same CSV readings behind a long
+note on every row, so that the file grows and the readings do not. Prints the
+median wall time of three runs, the user time and the peak resident memory.
 
-    python3 bench/import_bench.py [--build DIR] [--runs N]
+    python3 bench/import_bench.py [--build DIR] [--runs N] [--only TEXT]
 """
 import argparse
 import datetime as dt
@@ -58,19 +59,90 @@ def two_column(path, minutes):
             f.write(f"{t};{value(i):.1f}".replace(".", ",") + "\n")
 
 
+def clarity(path, minutes):
+    with open(path, "w") as f:
+        f.write("Index,Timestamp (YYYY-MM-DDThh:mm:ss),Event Type,Event Subtype,Patient Info,"
+                "Device Info,Source Device ID,Glucose Value (mg/dL),Insulin Value (u),"
+                "Carb Value (grams),Duration (hh:mm:ss),Glucose Rate of Change (mg/dL/min),"
+                "Transmitter Time (Long Integer),Transmitter ID\n")
+        f.write("1,,FirstName,,Bench,,,,,,,,,\n2,,LastName,,Exempel,,,,,,,,,\n")
+        for i in range(minutes):
+            t = (START + dt.timedelta(minutes=i)).strftime("%Y-%m-%dT%H:%M:%S")
+            f.write(f"{i + 3},{t},EGV,,,G6 Mobile App,iPhone G6,{72 + i % 180},,,,,{i},8AB12C\n")
+
+
+def carelink(path, minutes):
+    """The sensor's section, newest first, with the pump's many columns."""
+    header = ("Index;Date;Time;New Device Time;BG Source;BG Reading (mmol/L);" +
+              ";".join(f"x{k}" for k in range(25)) +
+              ";Sensor Glucose (mmol/L);ISIG Value;" + ";".join(f"y{k}" for k in range(15)))
+    empty = ";" * 25
+    with open(path, "w") as f:
+        f.write("Last Name;First Name;Patient ID\nExempel;Bench;\n")
+        f.write("-------;MiniMed 780G;Sensor;GT0;-------\n" + header + "\n")
+        for i in reversed(range(minutes)):
+            t = START + dt.timedelta(minutes=i)
+            mmol = f"{value(i):.1f}".replace(".", ",")
+            f.write(f"{i};{t:%Y/%m/%d};{t:%H:%M:%S};;;{empty};{mmol};30,1" + ";" * 15 + "\n")
+
+
+def glooko(path, minutes):
+    with open(path, "w") as f:
+        f.write("Name:Bench Exempel,Datumsbereich:01.01.2024 - 31.12.2024\n")
+        f.write("Zeitstempel,CGM-Glukosewert (mg/dl),Seriennummer\n")
+        for i in reversed(range(minutes)):
+            t = (START + dt.timedelta(minutes=i)).strftime("%d.%m.%Y %H:%M")
+            f.write(f'{t},"{72 + i % 180},0",GL1234\n')
+
+
+def mysugr(path, minutes):
+    with open(path, "w") as f:
+        f.write('"Date","Time","Tags","Blood Glucose Measurement (mg/dL)","Insulin (Meal)",'
+                '"Note"\n')
+        for i in reversed(range(minutes)):
+            t = START + dt.timedelta(minutes=i)
+            f.write(f'"{t:%b} {t.day}, {t.year}","{t:%I:%M:%S %p}","","{72 + i % 180}","",""\n')
+
+
+def tconnect(path, minutes):
+    with open(path, "w") as f:
+        f.write("DeviceType,SerialNumber,Description,EventDateTime,Readings (mg/dL)\n")
+        for i in range(minutes):
+            t = (START + dt.timedelta(minutes=i)).strftime("%Y-%m-%dT%H:%M:%S")
+            f.write(f"t:slim X2 Insulin Pump,90000001,EGV,{t},{72 + i % 180}\n")
+
+
+def generic(path, minutes):
+    with open(path, "w") as f:
+        f.write("Readings\nTime (UTC),Time (Local),Glucose Reading (mg/dL),Note\n")
+        for i in range(minutes):
+            t = START + dt.timedelta(minutes=i)
+            f.write(f"{t:%Y-%m-%dT%H:%M:%S}Z,{t:%d/%m/%Y %H:%M},{72 + i % 180},\n")
+
+
+def zipped(path, minutes):
+    import zipfile
+    inner = path + ".csv"
+    glooko(inner, minutes)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        archive.write(inner, "cgm_data_1.csv")
+    os.remove(inner)
+
+
 def run_once(command):
     start = time.perf_counter()
     child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)
     if status != 0:
         sys.exit(f"failed: {' '.join(command)}")
-    return time.perf_counter() - start, usage.ru_maxrss
+    return time.perf_counter() - start, usage.ru_maxrss, usage.ru_utime
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--only", default="", help="the exports whose name holds this text")
     args = parser.parse_args()
     program = os.path.join(args.build, "src", "tovik-import", "tovik-import")
     cases = [
@@ -80,11 +152,20 @@ def main():
          lambda p, n: libreview(p, n, "x" * 400)),
         ("Nightscout JSON", 500_000, nightscout),
         ("two-column CSV", 500_000, two_column),
+        ("Dexcom Clarity CSV", 500_000, clarity),
+        ("CareLink CSV, newest first", 500_000, carelink),
+        ("Glooko CSV, newest first", 500_000, glooko),
+        ("Glooko CSV in a ZIP archive", 500_000, zipped),
+        ("mySugr CSV, newest first", 500_000, mysugr),
+        ("t:connect CSV", 500_000, tconnect),
+        ("any CSV that names its columns", 500_000, generic),
     ]
-    print("| export | readings | file | time | peak memory |")
-    print("|---|---:|---:|---:|---:|")
+    print("| export | readings | file | time | user time | peak memory |")
+    print("|---|---:|---:|---:|---:|---:|")
     with tempfile.TemporaryDirectory() as scratch:
         for name, minutes, make in cases:
+            if args.only not in name:
+                continue
             export = os.path.join(scratch, "export")
             make(export, minutes)
             size = os.path.getsize(export) / 2**20
@@ -93,8 +174,10 @@ def main():
                 out = tempfile.mkdtemp(dir=scratch)
                 results.append(run_once([program, "--tz", "Europe/Stockholm", "-d", out, export]))
             seconds = statistics.median(r[0] for r in results)
+            user = statistics.median(r[2] for r in results)
             peak = max(r[1] for r in results) / 1024
-            print(f"| {name} | {minutes:,} | {size:.0f} MiB | {seconds:.2f} s | {peak:.0f} MiB |")
+            print(f"| {name} | {minutes:,} | {size:.0f} MiB | {seconds:.2f} s | {user:.2f} s "
+                  f"| {peak:.0f} MiB |")
 
 
 if __name__ == "__main__":

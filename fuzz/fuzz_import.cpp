@@ -1,7 +1,7 @@
-// Random bytes as an export: recognised, read, split into days and written
-// as day tables, as tovik-import and the window's import do (without the
-// files). Every table must read back through the one day-table reader to
-// exactly the readings it was made from.
+// Random bytes as an export, or as a ZIP archive of exports: recognised,
+// read, split into days and written as day tables, as tovik-import and the
+// window's import do (without the files). Every table must read back through
+// the one day-table reader to exactly the readings it was made from.
 #include "../tests/exports/DayDifference.h"
 #include "DayTableReading.h"
 #include "DayTableText.h"
@@ -24,9 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
     try {
-        const ExportReadings readings = readExport(device, options);
+        // A ZIP archive's members too, each read as if it had been given.
+        QList<ExportReadings> exports;
+        for (const NamedExport &e : readExportDevice(device, QStringLiteral("fuzz"), options)) {
+            if (!e.readings.readings.isEmpty())
+                exports.append(e.readings);
+        }
+        if (exports.isEmpty())
+            std::abort(); // an import that reads nothing must have said why
         const SplitDays split =
-            splitIntoDays({readings}, importTimeZone(options), readings.name, QString());
+            splitIntoDays(exports, importTimeZone(options), exports.first().name, QString());
         for (const DayReadings &day : split.days) {
             // Every day needs a date to name its table by: "2024-03-01.tab".
             if (!day.date.isValid() || dayTableFileName(day).size() != 14)

@@ -12,4 +12,18 @@ mkdir -p fuzz/corpus/fuzz_import
 for fixture in tests/exports/data/*; do
     { printf '\0'; cat "$fixture"; } >"fuzz/corpus/fuzz_import/$(basename "$fixture")"
 done
+# And a few of them zipped, as Glooko hands its export out: deflated and stored.
+python3 - <<'PY'
+import zipfile
+for name, method in (("zip-deflated", zipfile.ZIP_DEFLATED), ("zip-stored", zipfile.ZIP_STORED)):
+    path = f"fuzz/corpus/fuzz_import/{name}.zip"
+    with zipfile.ZipFile(path, "w", method) as archive:
+        archive.write("tests/exports/data/glooko-cgm-german.csv", "cgm_data_1.csv")
+        archive.write("tests/exports/data/glooko-bg.csv", "bg_data_1.csv")
+        archive.writestr("notes.txt", "Inköpslista\n")
+    with open(path, "rb") as f:
+        data = f.read()
+    with open(path, "wb") as f:
+        f.write(b"\0" + data)
+PY
 echo "seeds in fuzz/corpus"

@@ -34,6 +34,7 @@ struct CsvRows::Parser {
     CsvRow row;
     qint64 line = 1;
     bool rowStarted = false;
+    bool finishing = false; // the text has ended: a row handed out now had no line end
 
     static void cellDone(void *data, size_t size, void *self)
     {
@@ -55,6 +56,7 @@ struct CsvRows::Parser {
         auto *p = static_cast<Parser *>(self);
         if (!p->rowStarted)
             p->row.line = p->line;
+        p->row.unended = p->finishing;
         p->ready.append(std::move(p->row));
         p->row = CsvRow();
         p->rowStarted = false;
@@ -81,9 +83,10 @@ void CsvRows::feedLine(QByteArrayView bytes)
     const size_t n = static_cast<size_t>(bytes.size());
     if (csv_parse(&parser_->csv, bytes.data(), n, Parser::cellDone, Parser::rowDone,
                   parser_.get()) != n)
-        throw ImportError(
-            QStringLiteral("a cell longer than %1 bytes").arg(qulonglong(maxCellSize)),
-            parser_->line);
+        throw ImportError(Wording{QStringLiteral("a cell longer than %1 bytes"),
+                                  QStringLiteral("en cell längre än %1 byte")}
+                              .arg(qint64(maxCellSize)),
+                          parser_->line);
     handOut();
 }
 
@@ -110,6 +113,7 @@ void CsvRows::feed(QByteArrayView bytes)
 
 void CsvRows::finish()
 {
+    parser_->finishing = true;
     csv_fini(&parser_->csv, Parser::cellDone, Parser::rowDone, parser_.get());
     handOut();
 }

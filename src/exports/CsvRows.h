@@ -13,6 +13,8 @@ struct CsvRow {
     qint64 line = 0;
     // More cells than any export has; only the first ones are kept.
     bool tooManyCells = false;
+    // The file's last row, without a line end: it may have been cut short.
+    bool unended = false;
 
     QByteArray cell(qsizetype i) const { return i < cells.size() ? cells[i] : QByteArray(); }
 };

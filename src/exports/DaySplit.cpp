@@ -6,27 +6,70 @@
 
 #include <QMap>
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
 constexpr qint64 dayStartMinute = 6 * 60;
 constexpr qint64 minutesPerDay = 24 * 60;
 
+// A device's clock that is put back an hour runs through that hour again:
+// a reading half an hour to an hour before the latest one, at a minute that
+// a reading of the first run had (give or take the seconds a sensor drifts),
+// starts the second run. Readings listed a little out of order (a strip
+// reading before the sensor's of the same hour) land on minutes of their own,
+// and a step of more than an hour is no clock put back.
+constexpr qint64 shortestStepBack = 30 * 60;
+constexpr qint64 longestStepBack = 61 * 60;
+constexpr qint64 sameMinuteDrift = 90;
+
+// A time known only on a device's own clock has no offset from UTC.
+constexpr qint32 deviceClock = std::numeric_limits<qint32>::min();
+
 qint64 floorDiv(qint64 a, qint64 b)
 {
     return a >= 0 ? a / b : -((-a - 1) / b) - 1;
 }
 
-// A reading placed on both clocks: the exact time, for order, duplicates
-// and pauses, and the wall clock, for the day and the minute it is drawn at.
+// A reading placed on the wall clock, where it is drawn. Its place in time
+// is (anchor, pass, local): a reading in the hour a clock shows for the
+// second time stands after the first run of that hour (anchor is the last
+// wall-clock time before the clock went back) and before what follows it.
+// Readings at the same place keep the order they were given in (order),
+// the first of them being the one kept. 32 bytes, for years of readings.
 struct PlacedReading {
-    qint64 utcSeconds = 0;
-    qint64 localMinute = 0;
-    qint32 source = 0;
-    GlucoseValue value;
+    qint64 anchor = 0;
+    qint64 local = 0; // seconds on the wall clock
+    qint32 tenths = 0;
+    qint32 offset = deviceClock; // seconds east of UTC, when the time is known exactly
+    quint32 order = 0;
+    quint16 source = 0;
+    quint8 pass = 0;
+    RangeMark mark = RangeMark::InRange;
 
-    qint64 utcMinute() const { return floorDiv(utcSeconds, 60); }
+    qint64 localMinute() const { return floorDiv(local, 60); }
+    bool isExact() const { return offset != deviceClock; }
+    // The minute on a clock that never runs back: UTC where it is known.
+    qint64 timelineMinute() const { return floorDiv(isExact() ? local - offset : local, 60); }
+    bool samePassAs(const PlacedReading &r) const
+    {
+        return pass == r.pass && (pass == 0 || anchor == r.anchor);
+    }
 };
+static_assert(sizeof(PlacedReading) == 32);
+
+bool placedBefore(const PlacedReading &a, const PlacedReading &b)
+{
+    if (a.anchor != b.anchor)
+        return a.anchor < b.anchor;
+    if (a.pass != b.pass)
+        return a.pass < b.pass;
+    if (a.local != b.local)
+        return a.local < b.local;
+    return a.order < b.order;
+}
 
 std::pair<qint64, qint64> secondsSpan(const QList<ExportReadings> &exports)
 {
@@ -42,33 +85,98 @@ std::pair<qint64, qint64> secondsSpan(const QList<ExportReadings> &exports)
     return {low - margin, high + margin};
 }
 
+// Follows a device's clock through an export, in the order the readings
+// were taken, and tells when it runs back through an hour it has shown.
+class ClockRuns {
+public:
+    // The anchor and pass of a reading at this wall-clock time.
+    std::pair<qint64, quint8> place(qint64 local)
+    {
+        const qint64 back = latest_ - local;
+        if (back >= shortestStepBack && back <= longestStepBack && repeatsRecent(local)) {
+            pass_ = quint8(std::min(pass_ + 1, 255));
+            anchor_ = latest_;
+        } else if (pass_ > 0 && local > anchor_) {
+            pass_ = 0;
+        }
+        recent_[next_++ % recent_.size()] = local;
+        latest_ = std::max(latest_, local);
+        return pass_ == 0 ? std::pair{local, quint8(0)} : std::pair{anchor_, pass_};
+    }
+
+private:
+    bool repeatsRecent(qint64 local) const
+    {
+        const qsizetype held = std::min<qsizetype>(next_, qsizetype(recent_.size()));
+        for (qsizetype i = 0; i < held; ++i) {
+            if (std::abs(recent_[i] - local) <= sameMinuteDrift)
+                return true;
+        }
+        return false;
+    }
+
+    // The times of the last readings, enough for hours of a sensor's.
+    std::array<qint64, 64> recent_{};
+    qsizetype next_ = 0;
+    qint64 latest_ = std::numeric_limits<qint64>::min() / 2;
+    qint64 anchor_ = 0;
+    quint8 pass_ = 0;
+};
+
 QList<PlacedReading> placed(const QList<ExportReadings> &exports, const QTimeZone &zone)
 {
     const auto [from, to] = secondsSpan(exports);
     const ZoneClock clock(zone, from, to);
     QList<PlacedReading> all;
+    qsizetype total = 0;
+    for (const ExportReadings &e : exports)
+        total += e.readings.size();
+    all.reserve(total);
     for (qsizetype source = 0; source < exports.size(); ++source) {
+        ClockRuns runs;
         for (const ExportReading &r : exports[source].readings) {
-            const qint64 utc = r.utc ? r.seconds : clock.utcOf(r.seconds);
-            const qint64 local = r.utc ? clock.localOf(r.seconds) : r.seconds;
-            all.append({utc, floorDiv(local, 60), qint32(source), r.value});
+            PlacedReading p;
+            p.order = quint32(all.size());
+            p.tenths = r.value.tenths;
+            p.mark = r.value.mark;
+            p.source = quint16(source);
+            if (r.utc) {
+                p.offset = clock.offsetAt(r.seconds);
+                p.local = r.seconds + p.offset;
+                const std::optional<qint64> repeated = clock.repeatedAfter(r.seconds);
+                p.anchor = repeated.value_or(p.local);
+                p.pass = repeated ? 1 : 0;
+            } else {
+                p.local = r.seconds;
+                std::tie(p.anchor, p.pass) = runs.place(r.seconds);
+            }
+            all.append(p);
         }
     }
     return all;
 }
 
 // The median pause between an export's readings, in minutes: 5 or 15 for a
-// sensor, hours for a meter.
-qint64 typicalInterval(const ExportReadings &e, const QTimeZone &zone)
+// sensor, hours for a meter; on UTC's clock where it is known, else on the
+// wall clock.
+qint64 typicalInterval(const ExportReadings &e)
 {
-    const QList<PlacedReading> own = placed({e}, zone);
     QList<qint64> minutes;
-    minutes.reserve(own.size());
-    for (const PlacedReading &r : own)
-        minutes.append(r.utcMinute());
+    minutes.reserve(e.readings.size());
+    for (const ExportReading &r : e.readings)
+        minutes.append(floorDiv(r.seconds, 60));
     std::sort(minutes.begin(), minutes.end());
     minutes.erase(std::unique(minutes.begin(), minutes.end()), minutes.end());
     return typicalPause(minutes);
+}
+
+// The pause between two readings in minutes: on UTC's clock where both are
+// known exactly, else on the wall clock.
+qint64 pauseMinutes(const PlacedReading &from, const PlacedReading &to)
+{
+    if (from.isExact() && to.isExact())
+        return to.timelineMinute() - from.timelineMinute();
+    return to.localMinute() - from.localMinute();
 }
 
 // Builds the days of merged exports, reading by reading in time order.
@@ -95,9 +203,10 @@ private:
 bool SplitDaysBuilder::startsNewCurve(const PlacedReading &r, const DayReadings &day,
                                       qint32 minuteOfDay)
 {
+    // A minute that is not after the curve's last is the clock running back.
     bool newCurve = day.curves.isEmpty() || minuteOfDay <= day.curves.last().last().minuteOfDay;
     if (previous_) {
-        const qint64 pause = r.utcMinute() - previous_->utcMinute();
+        const qint64 pause = pauseMinutes(*previous_, r);
         const qint64 usual = std::min(typical_[r.source], typical_[previous_->source]);
         // A meter's readings are hours apart by nature: those of a day stay
         // one curve, as their owner would type them into a table.
@@ -111,13 +220,13 @@ bool SplitDaysBuilder::startsNewCurve(const PlacedReading &r, const DayReadings 
 
 void SplitDaysBuilder::take(const PlacedReading &r)
 {
-    if (previous_ && r.utcMinute() == previous_->utcMinute()) {
+    if (previous_ && r.localMinute() == previous_->localMinute() && r.samePassAs(*previous_)) {
         ++counts_.duplicates;
         return;
     }
     // The day runs from 06:00 to 05:59 the next morning.
-    const qint64 dayNumber = floorDiv(r.localMinute - dayStartMinute, minutesPerDay);
-    const qint32 minuteOfDay = qint32(r.localMinute - dayNumber * minutesPerDay);
+    const qint64 dayNumber = floorDiv(r.localMinute() - dayStartMinute, minutesPerDay);
+    const qint32 minuteOfDay = qint32(r.localMinute() - dayNumber * minutesPerDay);
     DayReadings &day = days_[dayNumber];
     if (!day.date.isValid()) {
         day.date = dateOfSeconds(dayNumber * 86400);
@@ -126,16 +235,16 @@ void SplitDaysBuilder::take(const PlacedReading &r)
     }
     if (startsNewCurve(r, day, minuteOfDay))
         day.curves.append(DayCurve());
-    day.curves.last().append({minuteOfDay, r.value.tenths});
+    day.curves.last().append({minuteOfDay, r.tenths});
     ++counts_.readings;
-    counts_.low += r.value.mark == RangeMark::Low ? 1 : 0;
-    counts_.high += r.value.mark == RangeMark::High ? 1 : 0;
+    counts_.low += r.mark == RangeMark::Low ? 1 : 0;
+    counts_.high += r.mark == RangeMark::High ? 1 : 0;
     previous_ = r;
 }
 
 SplitDays SplitDaysBuilder::finish()
 {
-    SplitDays split{days_.values(), counts_};
+    SplitDays split{days_.values(), counts_, {}};
     split.counts.days = split.days.size();
     return split;
 }
@@ -147,13 +256,14 @@ SplitDays splitIntoDays(const QList<ExportReadings> &exports, const QTimeZone &z
 {
     QList<qint64> typical;
     for (const ExportReadings &e : exports)
-        typical.append(typicalInterval(e, zone));
+        typical.append(typicalInterval(e));
     QList<PlacedReading> all = placed(exports, zone);
-    std::stable_sort(all.begin(), all.end(), [](const PlacedReading &a, const PlacedReading &b) {
-        return a.utcSeconds < b.utcSeconds;
-    });
+    std::sort(all.begin(), all.end(), placedBefore);
     SplitDaysBuilder builder(std::move(typical), name, identity);
     for (const PlacedReading &r : std::as_const(all))
         builder.take(r);
-    return builder.finish();
+    SplitDays split = builder.finish();
+    for (const ExportReadings &e : exports)
+        split.counts.sensorErrorCodes += e.notes.sensorErrorCodes;
+    return split;
 }

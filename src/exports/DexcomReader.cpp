@@ -1,8 +1,10 @@
-// Clarity CSV: a header of 13 or 14 columns (Index, Timestamp, Event Type,
-// Event Subtype, Patient Info, Device Info, Source Device ID, Glucose Value,
-// …), then rows without a timestamp that tell about the person and the
-// devices, then one row per event. EGV rows are the sensor's readings; the
-// value may be the word Low or High. Times are on the wall clock.
+// Clarity CSV, in the user's language: a header of 12 to 14 columns (Index,
+// Timestamp, Event Type, Event Subtype, Patient Info, Device Info, Source
+// Device ID, Glucose Value, …) whose places are fixed, comma-, semicolon- or
+// tab-separated; then rows without a timestamp that tell about the person
+// and the devices (often with fewer cells than the header), then one row per
+// event. EGV rows are the sensor's readings; the value may be a word for Low
+// or High. Times are on the device's clock.
 #include "ByteStream.h"
 #include "ExportReaders.h"
 #include "ExportTime.h"
@@ -32,21 +34,48 @@ private:
     ExportReadings out_;
 };
 
+// The event types of the rows that name the person, as Clarity translates them.
+bool isOneOf(const QByteArray &type, std::initializer_list<const char *> words)
+{
+    const QString t = QString::fromUtf8(type).toLower();
+    for (const char *w : words) {
+        if (t == QString::fromUtf8(w))
+            return true;
+    }
+    return false;
+}
+
+bool isFirstName(const QByteArray &type)
+{
+    return isOneOf(type, {"firstname", "vorname", "förnamn", "fornavn", "prénom", "nombre", "nome",
+                          "voornaam"});
+}
+
+bool isLastName(const QByteArray &type)
+{
+    return isOneOf(type, {"lastname", "nachname", "efternamn", "efternavn", "etternavn", "nom",
+                          "apellido", "apellidos", "cognome", "achternaam"});
+}
+
 void DexcomReader::row(const CsvRow &row)
 {
     if (columns_ == 0) {
         columns_ = row.cells.size();
-        unit_ = unitNamedIn(row.cells[valueColumn]).value_or(GlucoseUnit::MgPerDecilitre);
+        unit_ = knownUnit(row.cell(valueColumn), row.line);
         return;
     }
-    requireCells(row, columns_);
-    const QByteArray type = row.cells[typeColumn].trimmed();
-    if (type == "FirstName")
-        firstName_ = QString::fromUtf8(row.cells[infoColumn]).trimmed();
-    else if (type == "LastName")
-        lastName_ = QString::fromUtf8(row.cells[infoColumn]).trimmed();
-    else if (type.toUpper() == "EGV")
+    const QByteArray type = row.cell(typeColumn).trimmed();
+    const bool egv = type.compare("EGV", Qt::CaseInsensitive) == 0;
+    // Rows about the person and the devices, without a timestamp, are often
+    // shorter than the header; rows of events are whole.
+    if (!isBlankCell(row.cell(timeColumn)) || row.unended)
+        requireWholeRow(row, columns_);
+    if (egv)
         reading(row);
+    else if (isFirstName(type))
+        firstName_ = cellText(row.cell(infoColumn));
+    else if (isLastName(type))
+        lastName_ = cellText(row.cell(infoColumn));
 }
 
 void DexcomReader::reading(const CsvRow &row)
@@ -55,10 +84,11 @@ void DexcomReader::reading(const CsvRow &row)
         return;
     try {
         const IsoTime time = isoTimeFromText(row.cells[timeColumn]);
-        out_.readings.append(
-            {time.seconds, valueOfCell(row.cells[valueColumn], unit_, row.line), time.utc});
+        addReading(out_,
+                   {time.seconds, valueOfCell(row.cells[valueColumn], unit_, row.line), time.utc},
+                   row);
     } catch (const ImportError &e) {
-        throw ImportError(e.message(), row.line);
+        throw e.atLine(row.line);
     }
 }
 
@@ -72,7 +102,17 @@ ExportReadings DexcomReader::finish()
 
 ExportReadings readDexcomClarity(ByteStream &stream, const DetectedExport &found)
 {
-    clarity::DexcomReader reader;
-    forEachCsvRow(stream, found.delimiter, [&](const CsvRow &row) { reader.row(row); });
-    return reader.finish();
+    return readEachRow<clarity::DexcomReader>(stream, found.delimiter);
+}
+
+std::optional<DetectedExport> recogniseDexcomClarity(const QList<CsvRow> &rows, char delimiter)
+{
+    if (rows.isEmpty())
+        return std::nullopt;
+    const CsvRow &header = rows[0];
+    const qsizetype n = header.cells.size();
+    if (n >= 12 && n <= 16 && header.cells[1].toLower().contains("hh:mm") &&
+        endsWithAUnit(header.cells[clarity::valueColumn]))
+        return DetectedExport{ExportFormat::DexcomClarity, delimiter, 1};
+    return std::nullopt;
 }

@@ -1,21 +1,19 @@
 #include "ExportFormat.h"
 
+#include "ByteStream.h"
 #include "CsvRows.h"
+#include "ExportReaders.h"
 #include "ExportTime.h"
 #include "GlucoseValue.h"
 #include "JsonEntries.h"
+#include "ZipArchive.h"
 
 #include <QFile>
 #include <QJsonObject>
 
 namespace {
 
-constexpr qsizetype rowsLooked(4);
-
-bool mentions(const QByteArray &cell, const char *text)
-{
-    return cell.toLower().contains(text);
-}
+constexpr qsizetype rowsLooked(24);
 
 bool isDigits(QByteArrayView text, qsizetype min, qsizetype max)
 {
@@ -28,34 +26,12 @@ bool isDigits(QByteArrayView text, qsizetype min, qsizetype max)
     return true;
 }
 
-// Sensor cloud CSV: a line or two about the report, then a header of 19
-// columns whose historic, scan and strip columns name the unit (in whatever
-// language the rest of the header is in).
-std::optional<qsizetype> libreViewHeaderRows(const QList<CsvRow> &rows)
-{
-    for (qsizetype h = 1; h <= 2 && h < rows.size(); ++h) {
-        const CsvRow &header = rows[h];
-        if (header.cells.size() == 19 && unitNamedIn(header.cells[4]) &&
-            unitNamedIn(header.cells[5]) && unitNamedIn(header.cells[14]))
-            return h + 1;
-    }
-    return std::nullopt;
-}
-
-// Clarity CSV: 13 or 14 columns, the timestamp's pattern in the second
-// header cell and the unit in the eighth.
-bool isDexcomHeader(const CsvRow &header)
-{
-    const qsizetype n = header.cells.size();
-    return (n == 13 || n == 14) && unitNamedIn(header.cells[7]) &&
-           mentions(header.cells[1], "hh:mm");
-}
-
-// Nightscout's CSV: no header; the ISO time, the time in milliseconds, the value.
+// Nightscout's CSV: no header; the time as a text, the time in milliseconds, the value.
 bool isNightscoutRow(const CsvRow &row)
 {
-    return row.cells.size() >= 3 && looksLikeIsoTime(row.cells[0]) &&
-           isDigits(row.cells[1], 10, 13);
+    return row.cells.size() >= 3 &&
+           (looksLikeIsoTime(row.cells[0]) || writtenStampFromText(row.cells[0])) &&
+           isDigits(row.cells[1].trimmed(), 10, 13);
 }
 
 bool isXDripHeader(const CsvRow &header)
@@ -70,21 +46,54 @@ bool isTwoColumnHeader(const CsvRow &header)
            !looksLikeIsoTime(header.cells[0]);
 }
 
-std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole, char delimiter)
+std::optional<DetectedExport> recogniseXDrip(const QList<CsvRow> &rows, char delimiter)
 {
-    const QList<CsvRow> rows = firstCsvRows(head, delimiter, rowsLooked, whole);
-    if (rows.isEmpty())
-        return std::nullopt;
     if (delimiter == ';' && isXDripHeader(rows[0]))
         return DetectedExport{ExportFormat::XDrip, delimiter, 1};
-    if (const auto headerRows = libreViewHeaderRows(rows))
-        return DetectedExport{ExportFormat::LibreView, delimiter, *headerRows};
-    if (delimiter != ';' && isDexcomHeader(rows[0]))
-        return DetectedExport{ExportFormat::DexcomClarity, delimiter, 1};
+    return std::nullopt;
+}
+
+std::optional<DetectedExport> recogniseNightscoutText(const QList<CsvRow> &rows, char delimiter)
+{
     if (delimiter != ';' && isNightscoutRow(rows[0]))
         return DetectedExport{ExportFormat::NightscoutText, delimiter, 0};
+    return std::nullopt;
+}
+
+std::optional<DetectedExport> recogniseTwoColumn(const QList<CsvRow> &rows, char delimiter)
+{
     if (isTwoColumnHeader(rows[0]))
         return DetectedExport{ExportFormat::TwoColumn, delimiter, 1};
+    return std::nullopt;
+}
+
+using Recogniser = std::optional<DetectedExport> (*)(const QList<CsvRow> &, char);
+
+// The layouts in the order they are tried: each by what it alone has, the
+// CSV that merely names its columns last of all.
+constexpr Recogniser knownLayouts[] = {
+    recogniseXDrip,          recogniseLibreView, recogniseDexcomClarity, recogniseCareLink,
+    recogniseGlooko,         recogniseMySugr,    recogniseTConnect,      recogniseNightscoutTable,
+    recogniseNightscoutText, recogniseTwoColumn};
+
+std::optional<DetectedExport> detectCsv(QByteArrayView head, bool whole)
+{
+    QList<std::pair<char, QList<CsvRow>>> splits;
+    for (const char delimiter : {';', ',', '\t'}) {
+        QList<CsvRow> rows = firstCsvRows(head, delimiter, rowsLooked, whole);
+        if (!rows.isEmpty())
+            splits.append({delimiter, std::move(rows)});
+    }
+    for (const Recogniser recognise : knownLayouts) {
+        for (const auto &[delimiter, rows] : std::as_const(splits)) {
+            if (const auto found = recognise(rows, delimiter))
+                return found;
+        }
+    }
+    for (const auto &[delimiter, rows] : std::as_const(splits)) {
+        if (const auto found = recogniseGenericCsv(rows, delimiter))
+            return found;
+    }
     return std::nullopt;
 }
 
@@ -115,11 +124,7 @@ std::optional<DetectedExport> detectExport(QByteArrayView head, bool whole)
         head = head.first(detectionSize);
     if (startsJsonArray(head))
         return detectJson(head, whole);
-    for (const char delimiter : {';', ',', '\t'}) {
-        if (const auto found = detectCsv(head, whole, delimiter))
-            return found;
-    }
-    return std::nullopt;
+    return detectCsv(head, whole);
 }
 
 QString exportFormatName(ExportFormat format)
@@ -139,6 +144,19 @@ QString exportFormatName(ExportFormat format)
         return QStringLiteral("xDrip+ CSV (SiDiary)");
     case ExportFormat::TwoColumn:
         return QStringLiteral("two-column CSV (time, value)");
+    case ExportFormat::CareLink:
+        return QStringLiteral("Medtronic CareLink CSV and iPro2");
+    case ExportFormat::Glooko:
+        return QStringLiteral("Glooko and diasend CSV");
+    case ExportFormat::MySugr:
+        return QStringLiteral("mySugr CSV");
+    case ExportFormat::TConnect:
+        return QStringLiteral("Tandem t:connect CSV");
+    case ExportFormat::NightscoutTable:
+        return QStringLiteral("Nightscout CSV with a header");
+    case ExportFormat::GenericCsv:
+        return QStringLiteral(
+            "any CSV whose header names a time and a glucose value with its unit");
     }
     return {};
 }
@@ -147,9 +165,11 @@ QString knownExportFormats()
 {
     QStringList names;
     for (const ExportFormat format :
-         {ExportFormat::LibreView, ExportFormat::DexcomClarity, ExportFormat::NightscoutJson,
-          ExportFormat::NightscoutText, ExportFormat::TidepoolJson, ExportFormat::XDrip,
-          ExportFormat::TwoColumn})
+         {ExportFormat::LibreView, ExportFormat::DexcomClarity, ExportFormat::CareLink,
+          ExportFormat::Glooko, ExportFormat::MySugr, ExportFormat::TConnect,
+          ExportFormat::NightscoutJson, ExportFormat::NightscoutText, ExportFormat::NightscoutTable,
+          ExportFormat::TidepoolJson, ExportFormat::XDrip, ExportFormat::TwoColumn,
+          ExportFormat::GenericCsv})
         names << exportFormatName(format);
     return names.join(QStringLiteral(", "));
 }
@@ -159,6 +179,13 @@ bool isKnownExportFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(detectionSize + 3);
-    return detectExport(head, file.atEnd()).has_value();
+    // Any ZIP archive goes to the import, which tells what is in it.
+    if (ZipArchive::startsArchive(file.peek(4)))
+        return true;
+    try {
+        const ByteStream stream(file);
+        return detectExport(stream.head(), stream.headIsWhole()).has_value();
+    } catch (const ImportError &) {
+        return false;
+    }
 }

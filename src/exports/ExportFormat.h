@@ -5,13 +5,19 @@
 #include <optional>
 
 enum class ExportFormat {
-    LibreView,      // sensor cloud CSV, personal or clinic report
-    DexcomClarity,  // Clarity CSV, comma or tab
-    NightscoutJson, // Nightscout entries, JSON array
-    NightscoutText, // Nightscout entries, CSV / TSV / TXT without header
-    TidepoolJson,   // Tidepool JSON export
-    XDrip,          // xDrip+ CSV in the SiDiary layout
-    TwoColumn,      // a unit header, then time and value
+    LibreView,       // sensor cloud CSV, personal or clinic report
+    DexcomClarity,   // Clarity CSV, comma or tab
+    NightscoutJson,  // Nightscout entries, JSON array
+    NightscoutText,  // Nightscout entries, CSV / TSV / TXT without header
+    TidepoolJson,    // Tidepool JSON export
+    XDrip,           // xDrip+ CSV in the SiDiary layout
+    TwoColumn,       // a unit header, then time and value
+    CareLink,        // Medtronic CareLink CSV and the iPro2 export
+    Glooko,          // Glooko's and diasend's CSV
+    MySugr,          // mySugr's logbook CSV
+    TConnect,        // Tandem t:connect CSV
+    NightscoutTable, // Nightscout's exporters' CSV and database dumps, with a header
+    GenericCsv,      // any CSV whose header names one time and one glucose column
 };
 
 struct DetectedExport {
@@ -32,6 +38,7 @@ QString exportFormatName(ExportFormat format);
 // The formats tovik reads, for the message about a file it does not know.
 QString knownExportFormats();
 
-// True when the file's content is an export tovik reads; false for a file
-// that cannot be read or is of no known format.
+// True when the file's content is an export tovik reads, or a ZIP archive,
+// which may hold some; false for a file that cannot be read or is of no
+// known format.
 bool isKnownExportFile(const QString &fileName);

@@ -4,7 +4,10 @@
 #include "ImportError.h"
 
 #include <QByteArray>
+#include <QString>
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -75,6 +78,101 @@ bool takeZone(QByteArrayView text, qsizetype &pos, bool &utc, int &offset)
     return true;
 }
 
+// English month names, as logbooks write them ("Aug 7, 2017"); the first
+// three letters are enough, and "Sept" is September too.
+constexpr std::array<const char *, 12> monthNames = {
+    "january", "february", "march",     "april",   "may",      "june",
+    "july",    "august",   "september", "october", "november", "december"};
+
+std::optional<int> monthOfName(QByteArrayView word)
+{
+    if (word.size() < 3)
+        return std::nullopt;
+    const auto sameLetters = [](QByteArrayView a, QByteArrayView b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    for (std::size_t m = 0; m < monthNames.size(); ++m) {
+        const QByteArrayView name(monthNames[m]);
+        if (word.size() <= name.size() && sameLetters(word, name.first(word.size())))
+            return int(m) + 1;
+    }
+    if (sameLetters(word, "sept"))
+        return 9;
+    return std::nullopt;
+}
+
+// Two-digit years as POSIX reads them: 69 to 99 are 1969 to 1999, the rest 2000 to 2068.
+int fullYear(int year, int digits)
+{
+    if (digits > 2)
+        return year;
+    return year >= 69 ? 1900 + year : 2000 + year;
+}
+
+// "2024-03-01", "01-03-2024", "1.3.24" and the like.
+std::optional<WrittenDate> numericDate(QByteArrayView text)
+{
+    qsizetype pos = 0;
+    int a = 0, b = 0, c = 0;
+    if (!takeNumber(text, pos, 1, 4, a) || pos >= text.size())
+        return std::nullopt;
+    const bool yearFirst = pos == 4;
+    const char separator = text[pos];
+    if (separator != '-' && separator != '/' && separator != '.')
+        return std::nullopt;
+    ++pos;
+    if (!yearFirst && pos != 2 && pos != 3)
+        return std::nullopt;
+    if (!takeNumber(text, pos, 1, 2, b) || !takeChar(text, pos, separator))
+        return std::nullopt;
+    const qsizetype yearStart = pos;
+    if (!takeNumber(text, pos, yearFirst ? 1 : 2, yearFirst ? 2 : 4, c))
+        return std::nullopt;
+    const qsizetype lastDigits = pos - yearStart;
+    if (!yearFirst && lastDigits == 3)
+        return std::nullopt;
+    takeChar(text, pos, '.'); // "01.03.2024." as some write it
+    if (pos != text.size())
+        return std::nullopt;
+    if (yearFirst)
+        return WrittenDate{a, b, c, true, false};
+    return WrittenDate{fullYear(c, int(lastDigits)), a, b, false, separator == '.'};
+}
+
+// "Aug 7, 2017", "August 7 2017", "7 Aug 2017".
+std::optional<WrittenDate> namedMonthDate(QByteArrayView text)
+{
+    // Three words, blanks or a comma between them.
+    std::array<QByteArrayView, 3> words;
+    qsizetype count = 0;
+    for (qsizetype pos = 0; pos < text.size();) {
+        if (text[pos] == ' ' || text[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != ' ' && text[end] != ',')
+            ++end;
+        if (count == qsizetype(words.size()))
+            return std::nullopt;
+        words[count++] = text.sliced(pos, end - pos);
+        pos = end;
+    }
+    if (count != 3)
+        return std::nullopt;
+    const bool monthFirst = monthOfName(words[0]).has_value();
+    const auto month = monthOfName(words[monthFirst ? 0 : 1]);
+    const QByteArrayView dayText = words[monthFirst ? 1 : 0];
+    qsizetype pos = 0;
+    int day = 0, year = 0;
+    if (!month || !takeNumber(dayText, pos, 1, 2, day) || pos != dayText.size())
+        return std::nullopt;
+    pos = 0;
+    if (!takeNumber(words[2], pos, 4, 4, year) || pos != words[2].size())
+        return std::nullopt;
+    return WrittenDate{year, *month, day, true, false};
+}
+
 Parsed parseIso(QByteArrayView text, IsoTime &time)
 {
     text = trimmedBlanks(text);
@@ -121,41 +219,54 @@ void requireYearInRange(QDate date, QByteArrayView text)
 {
     if (isYearInRange(date))
         return;
-    const QByteArrayView t = trimmedBlanks(text);
-    throw ImportError(QStringLiteral("\"%1\" lies outside the years %2 to %3")
-                          .arg(QString::fromUtf8(t.first(std::min<qsizetype>(t.size(), 40))))
+    throw ImportError(Wording{QStringLiteral("%1 lies outside the years %2 to %3"),
+                              QStringLiteral("%1 ligger utanför åren %2 till %3")}
+                          .arg(quoted(trimmedBlanks(text)))
                           .arg(firstYear)
                           .arg(lastYear));
 }
 
-std::optional<int> secondOfDayFromText(QByteArrayView text)
+qint64 secondsOfMilliseconds(double milliseconds)
 {
-    text = trimmedBlanks(text);
-    qsizetype pos = 0;
-    int secondOfDay = 0;
-    if (!takeClock(text, pos, secondOfDay))
-        return std::nullopt;
-    const QByteArray rest = trimmedBlanks(text.sliced(pos)).toByteArray().toUpper();
-    if (rest.isEmpty())
-        return secondOfDay;
-    const int hour = secondOfDay / 3600;
-    if ((rest != "AM" && rest != "PM") || hour < 1 || hour > 12)
-        return std::nullopt;
-    // 12 AM is the hour after midnight, 12 PM the hour after noon.
-    const int hour24 = hour % 12 + (rest == "PM" ? 12 : 0);
-    return secondOfDay + (hour24 - hour) * 3600;
+    const double first = double(secondsSinceEpoch(QDate(firstYear, 1, 1), 0)) * 1000;
+    const double end = double(secondsSinceEpoch(QDate(lastYear + 1, 1, 1), 0)) * 1000;
+    if (milliseconds >= first && milliseconds < end)
+        return static_cast<qint64>(std::floor(milliseconds / 1000.0));
+    // The year, where the number is one a date can have at all.
+    const double days = std::floor(milliseconds / 86400000.0);
+    const QDate date = std::isfinite(days) && std::abs(days) < 1e9
+                           ? QDate::fromJulianDay(qint64(days) + epochJulianDay)
+                           : QDate();
+    const QString number = QString::number(milliseconds, 'f', 0);
+    if (date.isValid())
+        throw ImportError(Wording{QStringLiteral("the time %1 ms lies in the year %2, outside the "
+                                                 "years %3 to %4"),
+                                  QStringLiteral("tiden %1 ms ligger i året %2, utanför åren %3 "
+                                                 "till %4")}
+                              .arg(number)
+                              .arg(date.year())
+                              .arg(firstYear)
+                              .arg(lastYear));
+    throw ImportError(Wording{QStringLiteral("the time %1 ms lies outside the years %2 to %3"),
+                              QStringLiteral("tiden %1 ms ligger utanför åren %2 till %3")}
+                          .arg(number.left(40))
+                          .arg(firstYear)
+                          .arg(lastYear));
 }
 
 IsoTime isoTimeFromText(QByteArrayView text)
 {
     IsoTime time;
     const Parsed parsed = parseIso(text, time);
-    const QByteArrayView t = trimmedBlanks(text);
-    const QString shown = QString::fromUtf8(t.first(std::min<qsizetype>(t.size(), 40)));
+    const QString shown = quoted(trimmedBlanks(text));
     if (parsed == Parsed::NoSuchDate)
-        throw ImportError(QStringLiteral("\"%1\" is a date that does not exist").arg(shown));
+        throw ImportError(Wording{QStringLiteral("%1 is a date that does not exist"),
+                                  QStringLiteral("%1 är ett datum som inte finns")}
+                              .arg(shown));
     if (parsed == Parsed::NotATime)
-        throw ImportError(QStringLiteral("\"%1\" is not a date and time").arg(shown));
+        throw ImportError(Wording{QStringLiteral("%1 is not a date and time"),
+                                  QStringLiteral("%1 är inte ett datum och en tid")}
+                              .arg(shown));
     if (parsed == Parsed::OutOfRange)
         requireYearInRange(QDate(), text);
     return time;
@@ -167,21 +278,67 @@ bool looksLikeIsoTime(QByteArrayView text)
     return parseIso(text, time) != Parsed::NotATime;
 }
 
-std::optional<NumericDate> numericDateFromText(QByteArrayView text)
+QDate WrittenDate::date(DateOrder order) const
+{
+    if (orderKnown || order != DateOrder::DayMonth)
+        return QDate(year, first, second);
+    return QDate(year, second, first);
+}
+
+QString WrittenDate::text() const
+{
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return orderKnown ? QStringLiteral("%1-%2-%3").arg(year).arg(two(first), two(second))
+                      : QStringLiteral("%1-%2-%3").arg(two(first), two(second)).arg(year);
+}
+
+std::optional<WrittenDate> writtenDateFromText(QByteArrayView text)
 {
     text = trimmedBlanks(text);
-    NumericDate d;
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text.front() >= '0' && text.front() <= '9') {
+        if (const auto date = numericDate(text))
+            return date;
+    }
+    return namedMonthDate(text);
+}
+
+std::optional<WrittenClock> writtenClockFromText(QByteArrayView text)
+{
+    text = trimmedBlanks(text);
     qsizetype pos = 0;
-    if (!takeNumber(text, pos, 1, 4, d.first) || pos >= text.size())
+    int secondOfDay = 0;
+    if (!takeClock(text, pos, secondOfDay))
         return std::nullopt;
-    d.yearFirst = pos == 4;
-    const char separator = text[pos];
-    if (separator != '-' && separator != '/' && separator != '.')
+    const QByteArrayView rest = trimmedBlanks(text.sliced(pos));
+    if (rest.isEmpty())
+        return WrittenClock{secondOfDay, false};
+    const int hour = secondOfDay / 3600;
+    const bool am = rest.compare("AM", Qt::CaseInsensitive) == 0;
+    const bool pm = rest.compare("PM", Qt::CaseInsensitive) == 0;
+    if ((!am && !pm) || hour < 1 || hour > 12)
         return std::nullopt;
-    ++pos;
-    if (!takeNumber(text, pos, 1, 2, d.second) || !takeChar(text, pos, separator) ||
-        !takeNumber(text, pos, d.yearFirst ? 1 : 4, d.yearFirst ? 2 : 4, d.third) ||
-        pos != text.size())
+    // 12 AM is the hour after midnight, 12 PM the hour after noon.
+    const int hour24 = hour % 12 + (pm ? 12 : 0);
+    return WrittenClock{secondOfDay + (hour24 - hour) * 3600, true};
+}
+
+std::optional<WrittenStamp> writtenStampFromText(QByteArrayView text)
+{
+    text = trimmedBlanks(text);
+    const qsizetype colon = text.indexOf(':');
+    if (colon < 0)
         return std::nullopt;
-    return d;
+    // The clock's word starts after the last blank or T before its first colon.
+    qsizetype start = colon;
+    while (start > 0 && text[start - 1] != ' ' && text[start - 1] != 'T')
+        --start;
+    if (start == 0)
+        return std::nullopt;
+    const auto date = writtenDateFromText(text.first(start - 1));
+    const auto clock = writtenClockFromText(text.sliced(start));
+    if (!date || !clock)
+        return std::nullopt;
+    return WrittenStamp{*date, *clock};
 }

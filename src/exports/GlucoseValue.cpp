@@ -4,13 +4,15 @@
 #include "Rounding.h"
 
 #include <QByteArray>
+#include <QString>
+#include <limits>
 
 namespace {
 
 // Digits past the ninth decimal cannot move a rounding to tenths: every
 // exact half (k + 0,5 tenths, in either unit) has fewer decimals than that.
 constexpr int maxDecimals = 9;
-constexpr int maxWholeDigits = 9;
+constexpr int maxWholeDigits = 6;
 constexpr qint64 milligramsPerTenThousandthMmol = 180156; // 18.0156 mg/dL per mmol/L
 
 struct Decimal {
@@ -56,9 +58,30 @@ qint64 pow10(int n)
     return p;
 }
 
-bool isWord(QByteArrayView text, const char *word)
+// The words sensors, meters and their services write for a value below or
+// above what they measure, in the languages of their exports.
+constexpr const char *lowWords[] = {"low", "lo",   "låg",   "lav", "niedrig",
+                                    "bas", "bajo", "basso", "laag"};
+constexpr const char *highWords[] = {"high", "hi",   "hög",   "høj",  "høy",
+                                     "hoch", "haut", "élevé", "alto", "hoog"};
+
+template <std::size_t N> bool isOneOf(const QString &word, const char *const (&words)[N])
 {
-    return QByteArray(trimmedBlanks(text).toByteArray()).toLower() == QByteArray(word);
+    for (const char *w : words) {
+        if (word == QString::fromUtf8(w))
+            return true;
+    }
+    return false;
+}
+
+std::optional<GlucoseValue> rangeWord(QByteArrayView text)
+{
+    const QString word = QString::fromUtf8(trimmedBlanks(text)).toLower();
+    if (isOneOf(word, lowWords))
+        return lowValue;
+    if (isOneOf(word, highWords))
+        return highValue;
+    return std::nullopt;
 }
 
 } // namespace
@@ -79,27 +102,20 @@ std::optional<GlucoseValue> glucoseFromText(QByteArrayView text, GlucoseUnit uni
     if (!d)
         return std::nullopt;
     if (d->huge)
-        return highValue;
+        return GlucoseValue{std::numeric_limits<qint32>::max()};
     const __int128 scale = pow10(d->scale);
     if (unit == GlucoseUnit::MgPerDecilitre) {
-        if (d->digits > 400 * scale)
-            return highValue;
         const __int128 tenThousandths = __int128(d->digits) * 100000;
         return GlucoseValue{qint32(quotientRoundedHalfAwayFromZero<__int128>(
             tenThousandths, milligramsPerTenThousandthMmol * scale))};
     }
-    const qint64 tenths =
-        quotientRoundedHalfAwayFromZero<__int128>(__int128(d->digits) * 10, scale);
-    if (tenths > highValue.tenths)
-        return highValue;
-    return GlucoseValue{qint32(tenths)};
+    return GlucoseValue{
+        qint32(quotientRoundedHalfAwayFromZero<__int128>(__int128(d->digits) * 10, scale))};
 }
 
 std::optional<GlucoseValue> glucoseFromCell(QByteArrayView text, GlucoseUnit unit)
 {
-    if (isWord(text, "low"))
-        return lowValue;
-    if (isWord(text, "high"))
-        return highValue;
-    return glucoseFromText(text, unit);
+    if (const auto value = glucoseFromText(text, unit))
+        return value;
+    return rangeWord(text);
 }

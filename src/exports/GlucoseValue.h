@@ -24,11 +24,18 @@ struct GlucoseValue {
 inline constexpr GlucoseValue lowValue{22, RangeMark::Low};
 inline constexpr GlucoseValue highValue{222, RangeMark::High};
 
+// Sensors and meters report real values up to 27,8 mmol/L (500 mg/dL); a
+// number that rounds above 33,3 (600 mg/dL) is no reading of either.
+inline constexpr qint32 largestReadingTenths = 333;
+
 // A non-negative decimal text, with a point or a comma ("5.3", "5,3", "95"),
 // blanks around it allowed, in the unit given. mg/dL becomes mmol/L by
-// dividing by 18.0156; the tenths are rounded half away from zero; anything
-// above 400 mg/dL (22,2 mmol/L) is High. None when the text is no such number.
+// dividing by 18.0156; the tenths are rounded half away from zero, and kept
+// as they are even above largestReadingTenths (the caller refuses them;
+// a number too long for any reading has tenths above it too). None when the
+// text is no such number.
 std::optional<GlucoseValue> glucoseFromText(QByteArrayView text, GlucoseUnit unit);
 
-// The same, for a cell that may also hold the words "Low" or "High".
+// The same, for a cell that may also hold a word for a value out of the
+// sensor's range: "Low", "LO", "High", "HI" or their translations.
 std::optional<GlucoseValue> glucoseFromCell(QByteArrayView text, GlucoseUnit unit);

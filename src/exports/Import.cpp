@@ -7,9 +7,12 @@
 #include "ExportReaders.h"
 #include "FileExists.h"
 #include "ImportError.h"
+#include "ImportReport.h"
 #include "InputOutput.h"
+#include "ZipArchive.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +35,18 @@ ExportReadings readFormat(ByteStream &stream, const DetectedExport &found,
         return readXDrip(stream, found);
     case ExportFormat::TwoColumn:
         return readTwoColumn(stream, found);
+    case ExportFormat::CareLink:
+        return readCareLink(stream, found, options.dateOrder);
+    case ExportFormat::Glooko:
+        return readGlooko(stream, found, options.dateOrder);
+    case ExportFormat::MySugr:
+        return readMySugr(stream, found, options.dateOrder);
+    case ExportFormat::TConnect:
+        return readTConnect(stream, found);
+    case ExportFormat::NightscoutTable:
+        return readNightscoutTable(stream, found, options.dateOrder);
+    case ExportFormat::GenericCsv:
+        return readGenericCsv(stream, found, options.dateOrder);
     }
     return {};
 }
@@ -42,6 +57,24 @@ template <typename Error> [[noreturn]] void rethrowIn(const Error &e, const QStr
     throw e.inFile(fileName);
 }
 
+// The runtime's words for a file that cannot be read, as the tables'
+// reader says them, and in Swedish for the window.
+Wording inBothLanguages(const QString &runtimeWords)
+{
+    static const QList<std::pair<const char *, const char *>> swedish = {
+        {"File not found", "Filen finns inte"},
+        {"Path not found", "Sökvägen finns inte"},
+        {"Access denied", "Åtkomst nekad"},
+        {"Too many open files", "För många öppna filer"},
+        {"Disk read error", "Läsfel på disken"},
+        {"Is a folder, not a file", "Är en mapp, inte en fil"}};
+    for (const auto &[english, svenska] : swedish) {
+        if (runtimeWords == QLatin1String(english))
+            return {runtimeWords, QString::fromUtf8(svenska)};
+    }
+    return {runtimeWords, runtimeWords};
+}
+
 // Opens the file into file, which closes it again.
 void openedFile(QFile &file, const QString &fileName)
 {
@@ -50,11 +83,11 @@ void openedFile(QFile &file, const QString &fileName)
         throwUnlessFile(fileName);
         fd = openForReading(fileName);
     } catch (const InOutError &e) {
-        throw ImportError(QString::fromUtf8(e.what()));
+        throw ImportError(inBothLanguages(QString::fromUtf8(e.what())));
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw ImportError(file.errorString());
+        throw ImportError(inBothLanguages(file.errorString()));
     }
 }
 
@@ -66,8 +99,10 @@ QTimeZone importTimeZone(const ImportOptions &options)
         return QTimeZone::systemTimeZone();
     const QTimeZone zone(options.timeZone);
     if (!zone.isValid())
-        throw ImportError(QStringLiteral("%1 is no time zone this system knows (such as "
-                                         "Europe/Stockholm)")
+        throw ImportError(Wording{QStringLiteral("%1 is no time zone this system knows (such as "
+                                                 "Europe/Stockholm)"),
+                                  QStringLiteral("%1 är ingen tidszon som systemet känner (som "
+                                                 "Europe/Stockholm)")}
                               .arg(QString::fromUtf8(options.timeZone)));
     return zone;
 }
@@ -76,31 +111,142 @@ ExportReadings readExport(QIODevice &device, const ImportOptions &options)
 {
     ByteStream stream(device);
     if (stream.head().isEmpty())
-        throw ImportError(QStringLiteral("the file is empty"));
+        throw ImportError({QStringLiteral("the file is empty"), QStringLiteral("filen är tom")});
     const auto found = detectExport(stream.head(), stream.headIsWhole());
     if (!found)
-        throw ImportError(QStringLiteral("not an export that tovik knows; it reads %1")
+        throw ImportError(Wording{QStringLiteral("not an export that tovik knows; it reads %1"),
+                                  QStringLiteral("inte en export som tovik känner; tovik läser %1")}
                               .arg(knownExportFormats()));
     ExportReadings readings = readFormat(stream, *found, options);
+    readings.notes.windows1252 = stream.encoding() == TextEncoding::Windows1252;
     if (readings.readings.isEmpty())
-        throw ImportError(
-            QStringLiteral("no readings in this %1 export").arg(exportFormatName(found->format)));
+        throw ImportError(Wording{QStringLiteral("no readings in this %1 export"),
+                                  QStringLiteral("inga avläsningar i denna export (%1)")}
+                              .arg(exportFormatName(found->format)));
     return readings;
 }
 
-ExportReadings readExportFile(const QString &fileName, const ImportOptions &options)
+namespace {
+
+// A member of an archive that is no export, or holds no readings, is passed
+// over: an archive holds other files beside its exports (Glooko's, its
+// insulin and food; a person's, a note). Any other error is the member's.
+NamedExport readMember(const ZipArchive &archive, qsizetype index, const QString &name,
+                       const ImportOptions &options)
 {
-    QFile file;
-    try {
-        // A missing file, a folder or one that cannot be opened, in the words
-        // the tables' reader uses.
-        openedFile(file, fileName);
-        return readExport(file, options);
-    } catch (const DateOrderUndecided &e) {
-        rethrowIn(e, fileName);
-    } catch (const ImportError &e) {
-        rethrowIn(e, fileName);
+    NamedExport member{name, {}};
+    const std::unique_ptr<QIODevice> device = archive.open(index);
+    ByteStream stream(*device);
+    if (ZipArchive::startsArchive(stream.head()))
+        throw ImportError({QStringLiteral("an archive inside the archive; unpack it first"),
+                           QStringLiteral("ett arkiv i arkivet; packa upp det först")});
+    const auto found = detectExport(stream.head(), stream.headIsWhole());
+    if (!found) {
+        member.readings.notes.passedOver = PassedOver::NoExport;
+        return member;
     }
+    member.readings = readFormat(stream, *found, options);
+    member.readings.notes.windows1252 = stream.encoding() == TextEncoding::Windows1252;
+    if (member.readings.readings.isEmpty())
+        member.readings.notes.passedOver = PassedOver::NoReadings;
+    return member;
+}
+
+QList<NamedExport> readArchive(const ZipArchive &archive, const QString &archiveName,
+                               const ImportOptions &options)
+{
+    QList<NamedExport> members;
+    bool anyReadings = false;
+    for (qsizetype i = 0; i < archive.size(); ++i) {
+        if (archive.isFolder(i))
+            continue;
+        const QString name = archiveName + QLatin1Char('/') + archive.name(i);
+        try {
+            members.append(readMember(archive, i, name, options));
+        } catch (const DateOrderUndecided &e) {
+            rethrowIn(e, name);
+        } catch (const ImportError &e) {
+            rethrowIn(e, name);
+        }
+        anyReadings = anyReadings || !members.last().readings.readings.isEmpty();
+    }
+    if (!anyReadings)
+        throw ImportError(Wording{QStringLiteral("no export in the archive holds readings; tovik "
+                                                 "reads %1"),
+                                  QStringLiteral("ingen export i arkivet har avläsningar; tovik "
+                                                 "läser %1")}
+                              .arg(knownExportFormats()))
+            .inFile(archiveName);
+    return members;
+}
+
+// Standard input, or a file by its name.
+struct OpenedFile {
+    std::unique_ptr<QFile> file;
+    QString name; // as messages show it
+};
+
+OpenedFile openExport(const QString &fileName)
+{
+    OpenedFile opened{std::make_unique<QFile>(), fileName};
+    if (fileName != standardInputName) {
+        try {
+            // A missing file, a folder or one that cannot be opened, in the
+            // words the tables' reader uses.
+            openedFile(*opened.file, fileName);
+        } catch (const ImportError &e) {
+            rethrowIn(e, fileName);
+        }
+        return opened;
+    }
+    opened.name = QStringLiteral("(standard input)");
+    if (!opened.file->open(stdin, QIODevice::ReadOnly))
+        throw ImportError(inBothLanguages(opened.file->errorString())).inFile(opened.name);
+    return opened;
+}
+
+// An archive piped in, up to the size one may have in memory.
+QByteArray archiveInMemory(QIODevice &device)
+{
+    QByteArray bytes = device.read(ZipArchive::largestInMemory + 1);
+    if (bytes.size() > ZipArchive::largestInMemory)
+        throw ImportError(Wording{QStringLiteral("an archive larger than %1 MiB cannot be read "
+                                                 "from a pipe; give its file"),
+                                  QStringLiteral("ett arkiv större än %1 MiB kan inte läsas från "
+                                                 "ett rör; ange dess fil")}
+                              .arg(ZipArchive::largestInMemory / (1024 * 1024)));
+    return bytes;
+}
+
+} // namespace
+
+QList<NamedExport> readExportDevice(QIODevice &device, const QString &name,
+                                    const ImportOptions &options)
+{
+    try {
+        if (ZipArchive::startsArchive(device.peek(4))) {
+            // libzip reads an archive from its file, or else (a pipe) from memory.
+            const auto *file = qobject_cast<QFileDevice *>(&device);
+            if (file && file->handle() >= 0 && !device.isSequential())
+                return readArchive(ZipArchive(file->handle()), name, options);
+            return readArchive(ZipArchive(archiveInMemory(device)), name, options);
+        }
+        return {{name, readExport(device, options)}};
+    } catch (const DateOrderUndecided &e) {
+        if (!e.fileName().isEmpty())
+            throw;
+        rethrowIn(e, name);
+    } catch (const ImportError &e) {
+        if (!e.fileName().isEmpty())
+            throw;
+        rethrowIn(e, name);
+    }
+}
+
+QList<NamedExport> readExportFile(const QString &fileName, const ImportOptions &options)
+{
+    const OpenedFile opened = openExport(fileName);
+    return readExportDevice(*opened.file, opened.name, options);
 }
 
 SplitDays importExports(const QStringList &fileNames, const ImportOptions &options)
@@ -108,12 +254,19 @@ SplitDays importExports(const QStringList &fileNames, const ImportOptions &optio
     const QTimeZone zone = importTimeZone(options);
     QList<ExportReadings> exports;
     QString name = oneLine(options.name);
+    QStringList notes;
     for (const QString &fileName : fileNames) {
-        exports.append(readExportFile(fileName, options));
-        if (name.isEmpty())
-            name = oneLine(exports.last().name);
+        for (NamedExport &e : readExportFile(fileName, options)) {
+            notes << exportNoteLines(e.name, e.readings.notes);
+            if (name.isEmpty())
+                name = oneLine(e.readings.name);
+            if (!e.readings.readings.isEmpty())
+                exports.append(std::move(e.readings));
+        }
     }
-    return splitIntoDays(exports, zone, name, oneLine(options.identity));
+    SplitDays split = splitIntoDays(exports, zone, name, oneLine(options.identity));
+    split.notes = notes;
+    return split;
 }
 
 QList<DayReadings> readExportDays(const QStringList &fileNames, const ImportOptions &options)

@@ -19,10 +19,37 @@ QString dayReportLine(const DayReadings &day)
 
 QString summaryReportLine(const ImportCounts &counts)
 {
-    return QStringList{counted(counts.days, "dag", "dagar"),
-                       counted(counts.readings, "avläsning", "avläsningar"),
-                       QStringLiteral("%1 Low, %2 High").arg(counts.low).arg(counts.high),
-                       counted(counts.duplicates, "dubblett borttagen", "dubbletter borttagna"),
-                       counted(counts.gaps, "glapp", "glapp")}
-        .join(QStringLiteral(", "));
+    QStringList parts{counted(counts.days, "dag", "dagar"),
+                      counted(counts.readings, "avläsning", "avläsningar"),
+                      QStringLiteral("%1 Low, %2 High").arg(counts.low).arg(counts.high),
+                      counted(counts.duplicates, "dubblett borttagen", "dubbletter borttagna"),
+                      counted(counts.gaps, "glapp", "glapp")};
+    if (counts.sensorErrorCodes > 0)
+        parts << counted(counts.sensorErrorCodes, "felkod under 39 utelämnad",
+                         "felkoder under 39 utelämnade");
+    return parts.join(QStringLiteral(", "));
+}
+
+QStringList exportNoteLines(const QString &fileName, const ExportNotes &notes)
+{
+    QStringList lines;
+    if (notes.passedOver == PassedOver::NoExport)
+        lines << QStringLiteral("%1: ingen export som tovik känner, hoppades över").arg(fileName);
+    if (notes.passedOver == PassedOver::NoReadings)
+        lines << QStringLiteral("%1: inga avläsningar, hoppades över").arg(fileName);
+    if (notes.windows1252)
+        lines << QStringLiteral("%1: inte UTF-8, läst som Windows-1252").arg(fileName);
+    if (!notes.columnsRead.isEmpty()) {
+        QStringList names;
+        for (const QString &column : notes.columnsRead)
+            names << QStringLiteral("\"%1\"").arg(column);
+        const QString last = names.takeLast();
+        lines << QStringLiteral("%1: läste %2 och %3")
+                     .arg(fileName, names.join(QStringLiteral(", ")), last);
+    }
+    if (notes.unendedLastRow > 0)
+        lines << QStringLiteral("%1:%2: sista raden slutar utan radslut; kontrollera dess värde")
+                     .arg(fileName)
+                     .arg(notes.unendedLastRow);
+    return lines;
 }

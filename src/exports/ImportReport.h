@@ -8,3 +8,7 @@
 // "2024-03-01.tab  96 avläsningar" for each day written, and a summary.
 QString dayReportLine(const DayReadings &day);
 QString summaryReportLine(const ImportCounts &counts);
+
+// The lines the summary gives an export of its own, such as
+// "export.csv: inte UTF-8, läst som Windows-1252"; none when nothing is to be told.
+QStringList exportNoteLines(const QString &fileName, const ExportNotes &notes);

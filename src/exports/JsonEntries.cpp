@@ -17,7 +17,7 @@ bool isJsonSpace(char c)
 
 JsonEntries::JsonEntries(JsonEntryHandler handler) : handler_(std::move(handler)) {}
 
-void JsonEntries::fail(const QString &message) const
+void JsonEntries::fail(const Wording &message) const
 {
     throw ImportError(message, line_);
 }
@@ -34,7 +34,8 @@ void JsonEntries::feed(QByteArrayView bytes)
 void JsonEntries::finish()
 {
     if (state_ != State::AfterArray)
-        fail(QStringLiteral("the JSON text ends before its array is closed"));
+        fail({QStringLiteral("the JSON text ends before its array is closed"),
+              QStringLiteral("JSON-texten slutar innan dess lista är stängd")});
 }
 
 void JsonEntries::take(char c)
@@ -50,7 +51,8 @@ void JsonEntries::takeOutside(char c)
     switch (state_) {
     case State::BeforeArray:
         if (c != '[')
-            fail(QStringLiteral("a JSON export is an array, starting with ["));
+            fail({QStringLiteral("a JSON export is an array, starting with ["),
+                  QStringLiteral("en JSON-export är en lista som börjar med [")});
         state_ = State::BeforeEntry;
         return;
     case State::BeforeEntry:
@@ -61,18 +63,21 @@ void JsonEntries::takeOutside(char c)
         }
         if (state_ == State::AfterEntry) {
             if (c != ',')
-                fail(QStringLiteral("a comma or ] should follow an entry of the array"));
+                fail({QStringLiteral("a comma or ] should follow an entry of the array"),
+                      QStringLiteral("ett kommatecken eller ] ska följa en post i listan")});
             state_ = State::BeforeEntry;
             return;
         }
         if (c != '{')
-            fail(QStringLiteral("an entry of the array is not an object"));
+            fail({QStringLiteral("an entry of the array is not an object"),
+                  QStringLiteral("en post i listan är inget objekt")});
         state_ = State::InEntry;
         entryLine_ = line_;
         takeInEntry(c);
         return;
     case State::AfterArray:
-        fail(QStringLiteral("text after the end of the JSON array"));
+        fail({QStringLiteral("text after the end of the JSON array"),
+              QStringLiteral("text efter JSON-listans slut")});
     case State::InEntry:
         break;
     }
@@ -81,7 +86,9 @@ void JsonEntries::takeOutside(char c)
 void JsonEntries::takeInEntry(char c)
 {
     if (entry_.size() >= maxEntrySize)
-        throw ImportError(QStringLiteral("an entry longer than %1 bytes").arg(maxEntrySize),
+        throw ImportError(Wording{QStringLiteral("an entry longer than %1 bytes"),
+                                  QStringLiteral("en post längre än %1 byte")}
+                              .arg(maxEntrySize),
                           entryLine_);
     entry_.append(c);
     if (inString_) {
@@ -106,9 +113,10 @@ void JsonEntries::entryDone()
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(entry_, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw ImportError(
-            QStringLiteral("an entry that is not valid JSON: %1").arg(error.errorString()),
-            entryLine_);
+        throw ImportError(Wording{QStringLiteral("an entry that is not valid JSON: %1"),
+                                  QStringLiteral("en post som inte är giltig JSON: %1")}
+                              .arg(error.errorString()),
+                          entryLine_);
     entry_.clear();
     state_ = State::AfterEntry;
     handler_(document.object(), entryLine_);

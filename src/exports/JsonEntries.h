@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImportError.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <functional>
@@ -29,7 +31,7 @@ private:
     void takeOutside(char c);
     void takeInEntry(char c);
     void entryDone();
-    [[noreturn]] void fail(const QString &message) const;
+    [[noreturn]] void fail(const Wording &message) const;
 
     JsonEntryHandler handler_;
     State state_ = State::BeforeArray;

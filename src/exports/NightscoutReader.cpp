@@ -2,32 +2,19 @@
 // from a meter, "cal" and others no readings), "date" in milliseconds since
 // 1970 UTC, "dateString", and the value in "sgv" or "mbg", always mg/dL.
 // The CSV and TSV download has no header and one row per sensor entry:
-// dateString, date, sgv, direction, device.
+// dateString, date, sgv, direction, device; the 2014 TSV writes the first
+// as "02/20/2015 03:34:59 PM", with no zone: the time is the milliseconds'.
 #include "ByteStream.h"
 #include "ExportReaders.h"
 #include "ExportTime.h"
 #include "JsonEntries.h"
 #include "ReaderSupport.h"
+#include "ZonedTime.h"
 
 #include <QJsonObject>
 #include <QLocale>
-#include <cmath>
 
 namespace nightscout {
-
-qint64 secondsOfMilliseconds(double ms)
-{
-    return static_cast<qint64>(std::floor(ms / 1000.0));
-}
-
-// A time in milliseconds within the years a reading may carry; otherwise
-// the entry's dateString says why not.
-bool isMillisecondsInRange(double ms)
-{
-    const double first = double(secondsSinceEpoch(QDate(firstYear, 1, 1), 0)) * 1000;
-    const double end = double(secondsSinceEpoch(QDate(lastYear + 1, 1, 1), 0)) * 1000;
-    return ms >= first && ms < end;
-}
 
 // A JSON number as the text it stood for ("5.55", not 5.5499999…).
 QByteArray numberText(const QJsonValue &value)
@@ -42,18 +29,18 @@ QByteArray numberText(const QJsonValue &value)
 // The time of an entry: "date" in milliseconds, else "dateString".
 ExportReading timeOfEntry(const QJsonObject &entry, qint64 line)
 {
-    const QJsonValue date = entry.value(QLatin1String("date"));
-    if (date.isDouble() && isMillisecondsInRange(date.toDouble()))
-        return {secondsOfMilliseconds(date.toDouble()), {}, true};
-    const QJsonValue dateString = entry.value(QLatin1String("dateString"));
-    if (!dateString.isString())
-        throw ImportError(QStringLiteral("an entry without a time"), line);
     try {
-        const IsoTime time = isoTimeFromText(dateString.toString().toUtf8());
+        const QJsonValue date = entry.value(QLatin1String("date"));
+        if (date.isDouble())
+            return {secondsOfMilliseconds(date.toDouble()), {}, true};
+        const QJsonValue dateString = entry.value(QLatin1String("dateString"));
+        if (!dateString.isString())
+            throw ImportError(
+                {QStringLiteral("an entry without a time"), QStringLiteral("en post utan tid")});
         // Without an offset the service's clock is UTC.
-        return {time.seconds, {}, true};
+        return {isoTimeFromText(dateString.toString().toUtf8()).seconds, {}, true};
     } catch (const ImportError &e) {
-        throw ImportError(e.message(), line);
+        throw e.atLine(line);
     }
 }
 
@@ -68,11 +55,28 @@ void takeNightscoutEntry(const QJsonObject &entry, qint64 line, ExportReadings &
         numberText(entry.value(meter ? QLatin1String("mbg") : QLatin1String("sgv")));
     const std::optional<GlucoseValue> value =
         meter ? valueOfCell(text, GlucoseUnit::MgPerDecilitre, line) : sensorValue(text, line);
-    if (!value)
+    if (!value) {
+        ++out.notes.sensorErrorCodes;
         return;
+    }
     ExportReading reading = timeOfEntry(entry, line);
     reading.value = *value;
     out.readings.append(reading);
+}
+
+// A row's time: its milliseconds, else its first cell where that carries a
+// zone; a bare wall-clock text tells no place in time.
+qint64 secondsOfRow(const CsvRow &row)
+{
+    bool isNumber = false;
+    const qint64 ms = row.cells[1].trimmed().toLongLong(&isNumber);
+    if (isNumber)
+        return secondsOfMilliseconds(double(ms));
+    if (const auto zoned = zonedTimeFromText(row.cells[0]))
+        return *zoned;
+    throw ImportError(Wording{QStringLiteral("%1 is no time with a zone or an offset"),
+                              QStringLiteral("%1 är ingen tid med tidszon eller förskjutning")}
+                          .arg(quoted(row.cells[0].trimmed())));
 }
 
 void takeRow(const CsvRow &row, qsizetype columns, ExportReadings &out)
@@ -81,22 +85,15 @@ void takeRow(const CsvRow &row, qsizetype columns, ExportReadings &out)
     if (isBlankCell(row.cells[2]))
         return;
     const std::optional<GlucoseValue> value = sensorValue(row.cells[2], row.line);
-    if (!value)
+    if (!value) {
+        ++out.notes.sensorErrorCodes;
         return;
-    bool isNumber = false;
-    const qint64 ms = row.cells[1].trimmed().toLongLong(&isNumber);
-    isNumber = isNumber && isMillisecondsInRange(double(ms));
-    qint64 seconds = 0;
-    if (isNumber) {
-        seconds = secondsOfMilliseconds(double(ms));
-    } else {
-        try {
-            seconds = isoTimeFromText(row.cells[0]).seconds;
-        } catch (const ImportError &e) {
-            throw ImportError(e.message(), row.line);
-        }
     }
-    out.readings.append({seconds, *value, true});
+    try {
+        addReading(out, {secondsOfRow(row), *value, true}, row);
+    } catch (const ImportError &e) {
+        throw e.atLine(row.line);
+    }
 }
 
 } // namespace nightscout

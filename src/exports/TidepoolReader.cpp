@@ -18,7 +18,9 @@ void takeTidepoolEntry(const QJsonObject &entry, qint64 line, ExportReadings &ou
         return;
     const auto unit = unitNamedIn(entry.value(QLatin1String("units")).toString().toUtf8());
     if (!unit)
-        throw ImportError(QStringLiteral("a reading without \"units\" (mmol/L or mg/dL)"), line);
+        throw ImportError({QStringLiteral("a reading without \"units\" (mmol/L or mg/dL)"),
+                           QStringLiteral("en avläsning utan \"units\" (mmol/L eller mg/dL)")},
+                          line);
     const QJsonValue value = entry.value(QLatin1String("value"));
     const QByteArray text =
         value.isDouble() ? QByteArray::number(value.toDouble(), 'f', QLocale::FloatingPointShortest)
@@ -28,7 +30,7 @@ void takeTidepoolEntry(const QJsonObject &entry, qint64 line, ExportReadings &ou
             isoTimeFromText(entry.value(QLatin1String("time")).toString().toUtf8());
         out.readings.append({time.seconds, valueOfCell(text, *unit, line), true});
     } catch (const ImportError &e) {
-        throw ImportError(e.message(), line);
+        throw e.atLine(line);
     }
 }
 

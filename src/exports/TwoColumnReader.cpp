@@ -18,10 +18,10 @@ ExportReadings readTwoColumn(ByteStream &stream, const DetectedExport &found)
         requireCells(row, 2);
         try {
             const IsoTime time = isoTimeFromText(row.cells[0]);
-            out.readings.append(
-                {time.seconds, valueOfCell(row.cells[1], *unit, row.line), time.utc});
+            addReading(out, {time.seconds, valueOfCell(row.cells[1], *unit, row.line), time.utc},
+                       row);
         } catch (const ImportError &e) {
-            throw ImportError(e.message(), row.line);
+            throw e.atLine(row.line);
         }
     });
     return out;

@@ -13,22 +13,21 @@ constexpr qsizetype columns = 7;
 
 qint64 rowSeconds(const CsvRow &row)
 {
-    const auto d = numericDateFromText(row.cells[0]);
-    const auto secondOfDay = secondOfDayFromText(row.cells[1]);
-    if (!d || d->yearFirst || !secondOfDay)
-        throw ImportError(QStringLiteral("%1 %2 is not a date and time")
-                              .arg(quoted(row.cells[0]), quoted(row.cells[1])),
-                          row.line);
-    const QDate date(d->third, d->second, d->first);
+    const WrittenStamp stamp = stampOfRow(row, 0, 1);
+    if (stamp.date.orderKnown) // the layout writes its dates dd.MM.yyyy
+        notADateAndTime(row, 0, 1);
+    const QDate date = stamp.date.date(DateOrder::DayMonth);
     if (!date.isValid())
-        throw ImportError(
-            QStringLiteral("%1 is a date that does not exist").arg(quoted(row.cells[0])), row.line);
+        throw ImportError(Wording{QStringLiteral("%1 is a date that does not exist"),
+                                  QStringLiteral("%1 är ett datum som inte finns")}
+                              .arg(quoted(row.cells[0])),
+                          row.line);
     try {
         requireYearInRange(date, row.cells[0]);
     } catch (const ImportError &e) {
-        throw ImportError(e.message(), row.line);
+        throw e.atLine(row.line);
     }
-    return secondsSinceEpoch(date, *secondOfDay);
+    return secondsSinceEpoch(date, stamp.clock.secondOfDay);
 }
 
 void takeRow(const CsvRow &row, ExportReadings &out)
@@ -41,9 +40,11 @@ void takeRow(const CsvRow &row, ExportReadings &out)
     const qint64 seconds = rowSeconds(row);
     for (const qsizetype column : {2, 3}) {
         if (!isBlankCell(row.cells[column]))
-            out.readings.append(
-                {seconds, valueOfCell(row.cells[column], GlucoseUnit::MgPerDecilitre, row.line),
-                 false});
+            addReading(out,
+                       {seconds,
+                        valueOfCell(row.cells[column], GlucoseUnit::MgPerDecilitre, row.line),
+                        false},
+                       row);
     }
 }
 

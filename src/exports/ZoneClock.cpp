@@ -2,12 +2,11 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <optional>
 
 ZoneClock::ZoneClock(const QTimeZone &zone, qint64 fromUtc, qint64 toUtc)
 {
-    const QDateTime from = QDateTime::fromSecsSinceEpoch(fromUtc, Qt::UTC);
-    const QDateTime to = QDateTime::fromSecsSinceEpoch(toUtc, Qt::UTC);
+    const QDateTime from = QDateTime::fromSecsSinceEpoch(fromUtc, QTimeZone::utc());
+    const QDateTime to = QDateTime::fromSecsSinceEpoch(toUtc, QTimeZone::utc());
     initialOffset_ = zone.offsetFromUtc(from);
     for (const QTimeZone::OffsetData &change : zone.transitions(from, to))
         changes_.append({change.atUtc.toSecsSinceEpoch(), change.offsetFromUtc});
@@ -21,18 +20,17 @@ int ZoneClock::offsetAt(qint64 utc) const
     return after == changes_.cbegin() ? initialOffset_ : std::prev(after)->second;
 }
 
-qint64 ZoneClock::utcOf(qint64 local) const
+std::optional<qint64> ZoneClock::repeatedAfter(qint64 utc) const
 {
-    // Offsets never reach 14 hours; the offsets in force 14 hours either side
-    // are the only ones this wall-clock time can be on.
-    constexpr qint64 span = 14 * 3600;
-    const int before = offsetAt(local - span);
-    const int after = offsetAt(local + span);
-    std::optional<qint64> first;
-    for (const int offset : {before, after}) {
-        const qint64 utc = local - offset;
-        if (offsetAt(utc) == offset && (!first || utc < *first))
-            first = utc;
-    }
-    return first ? *first : local - before;
+    const auto after =
+        std::upper_bound(changes_.cbegin(), changes_.cend(), utc,
+                         [](qint64 t, const auto &change) { return t < change.first; });
+    if (after == changes_.cbegin())
+        return std::nullopt;
+    const auto change = std::prev(after);
+    const int before = change == changes_.cbegin() ? initialOffset_ : std::prev(change)->second;
+    const qint64 back = before - change->second;
+    if (back <= 0 || utc >= change->first + back)
+        return std::nullopt;
+    return change->first + before - 1;
 }

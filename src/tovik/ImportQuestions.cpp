@@ -3,7 +3,9 @@
 #include "DayTableFiles.h"
 #include "Import.h"
 #include "ImportError.h"
+#include "ImportReport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,17 +43,17 @@ QString tableNames(const QStringList &paths)
 
 } // namespace
 
-QList<DayReadings> readExportAsking(QWidget *parent, const QString &fileName)
+std::optional<SplitDays> readExportAsking(QWidget *parent, const QString &fileName)
 {
     ImportOptions options;
     try {
-        return readExportDays({fileName}, options);
+        return importExports({fileName}, options);
     } catch (const DateOrderUndecided &) {
         options.dateOrder = askDateOrder(parent);
         if (options.dateOrder == DateOrder::Undecided)
-            return {};
+            return std::nullopt;
     }
-    return readExportDays({fileName}, options);
+    return importExports({fileName}, options);
 }
 
 bool mayReplaceTables(QWidget *parent, const QString &folder, const QList<DayReadings> &days)
@@ -70,4 +72,28 @@ bool mayReplaceTables(QWidget *parent, const QString &folder, const QList<DayRea
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == replace;
+}
+
+void showImportError(QWidget *parent, const QString &reason)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("tovik"),
+                    QStringLiteral("Mätdata kunde inte importeras.\n\n%1").arg(reason),
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText); // a file's name may look like markup
+    box.exec();
+}
+
+void showImportSummary(QWidget *parent, const QString &folder, const SplitDays &split)
+{
+    QStringList lines{QStringLiteral("%1 %2 i %3.")
+                          .arg(split.days.size())
+                          .arg(split.days.size() == 1 ? QStringLiteral("tabell skriven")
+                                                      : QStringLiteral("tabeller skrivna"))
+                          .arg(QDir::toNativeSeparators(folder)),
+                      QString()};
+    lines << split.notes << summaryReportLine(split.counts);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("tovik"),
+                    lines.join(QLatin1Char('\n')), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }

@@ -5,10 +5,13 @@
 #include "ChartBackground.h"
 #include "DayTableFiles.h"
 #include "ErrorReport.h"
+#include "Errors.h"
+#include "ExportFormat.h"
 #include "FileDialog.h"
 #include "FileExists.h"
 #include "FreehandPen.h"
 #include "ImageControl.h"
+#include "ImportError.h"
 #include "ImportQuestions.h"
 #include "PenBoxes.h"
 #include "PictureFiles.h"
@@ -189,7 +192,7 @@ void TForm1::createImportDialogs()
 {
     ImportDialog1 =
         new FileDialog(this, QStringLiteral("Importera mätdata"), QFileDialog::AcceptOpen);
-    ImportDialog1->setNameFilters({QStringLiteral("Exportfiler (*.csv *.tsv *.txt *.json)"),
+    ImportDialog1->setNameFilters({QStringLiteral("Exportfiler (*.csv *.tsv *.txt *.json *.zip)"),
                                    QStringLiteral("Alla filer (*)")});
     ImportFolderDialog1 = new FileDialog(this, QStringLiteral("Välj mapp för dagtabellerna"),
                                          QFileDialog::AcceptOpen);
@@ -361,6 +364,12 @@ void TForm1::OpenFiles(const QStringList &FileNames)
 void TForm1::openFile(const QString &fileName)
 {
     requireFile(fileName);
+    // An export goes through the import, by its content, whatever its name.
+    if (!namesPicture(fileName) && isKnownExportFile(fileName)) {
+        ImportDialog1->remember(fileName);
+        importExport(fileName);
+        return;
+    }
     if (namesPicture(fileName)) {
         OpenPictureDialog1->remember(fileName);
         picture.replace(readPictureFile(fileName));
@@ -397,30 +406,49 @@ void TForm1::SaveBild1Click()
     picture.noteSaved();
 }
 
-// Reads an export, writes its days as tables into a folder the user picks,
-// then plots the latest day as "Hämta Tabell" would; that dialog opens in
-// the folder from then on.
 void TForm1::Import1Click()
 {
     if (!ImportDialog1->Execute() || !fileExists(ImportDialog1->FileName))
         return;
-    const QList<DayReadings> days = readExportAsking(this, ImportDialog1->FileName);
-    if (days.isEmpty())
+    importExport(ImportDialog1->FileName);
+}
+
+// Reads an export, writes its days as tables into a folder the user picks,
+// then plots the latest day as "Hämta Tabell" would; that dialog opens in
+// the folder from then on. What fails is said in Swedish, with OK alone, and
+// leaves the picture and the folder as they were.
+void TForm1::importExport(const QString &fileName)
+{
+    std::optional<SplitDays> split;
+    QString folder;
+    try {
+        split = readExportAsking(this, fileName);
+        if (!split)
+            return;
+        if (ImportFolderDialog1->FileName.isEmpty())
+            ImportFolderDialog1->setDirectory(QFileInfo(fileName).absolutePath());
+        if (!ImportFolderDialog1->Execute() || !QFileInfo(ImportFolderDialog1->FileName).isDir())
+            return;
+        folder = ImportFolderDialog1->FileName;
+        if (!mayReplaceTables(this, folder, split->days))
+            return;
+        // Day tables are readings kept for good: each is on the disk before it counts as written.
+        writeDayTables(folder, split->days, [](const QString &name, const QByteArray &bytes) {
+            writeFileAtomically(name, bytes, Durability::Synced);
+        });
+    } catch (const ImportError &e) {
+        showImportError(this, e.swedishText());
         return;
-    if (ImportFolderDialog1->FileName.isEmpty())
-        ImportFolderDialog1->setDirectory(QFileInfo(ImportDialog1->FileName).absolutePath());
-    if (!ImportFolderDialog1->Execute() || !QFileInfo(ImportFolderDialog1->FileName).isDir())
+    } catch (const TovikError &e) {
+        showImportError(this, QStringLiteral("Dagtabellerna kunde inte skrivas: %1")
+                                  .arg(QString::fromUtf8(e.what())));
         return;
-    const QString folder = ImportFolderDialog1->FileName;
-    if (!mayReplaceTables(this, folder, days))
-        return;
-    // Day tables are readings kept for good: each is on the disk before it counts as written.
-    writeDayTables(folder, days, [](const QString &name, const QByteArray &bytes) {
-        writeFileAtomically(name, bytes, Durability::Synced);
-    });
-    btovik.INFILNAMN = dayTablePath(folder, days.last());
+    }
+    btovik.INFILNAMN = dayTablePath(folder, split->days.last());
     OpenDialog1->FileName = btovik.INFILNAMN;
     GETTAB(btovik, picture);
+    Image1->showChanges(); // the day shows behind the summary
+    showImportSummary(this, folder, *split);
 }
 
 // The glucose profile of several tables, drawn on a fresh built-in chart that

@@ -102,8 +102,10 @@ public:
 
     // Takes files named on the command line or dropped on the window, in
     // order, each as its own command: a picture as "Hämta bild" would load
-    // it, any other file as "Hämta Tabell" would plot it. An error shows the
-    // error box; OK goes on with the next file.
+    // it, an export (known by its content) as "Importera mätdata…" would
+    // import it, any other file as "Hämta Tabell" would plot it. An error
+    // shows the error box (the import's own, for an export); OK goes on with
+    // the next file.
     void OpenFiles(const QStringList &FileNames);
 
 protected:
@@ -126,6 +128,7 @@ private:
     bool tabMovesFocusOn(const QKeyEvent *key);
     void showModes(bool bild, bool text, bool pen);
     void openFile(const QString &fileName);
+    void importExport(const QString &fileName);
     bool takeDrag(QDropEvent *event);
 
     // The chart's own items: printing, a fresh chart, day by day.

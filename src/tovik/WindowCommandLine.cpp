@@ -27,8 +27,10 @@ QString windowUsageText()
     return QStringLiteral(
                "Usage: tovik [FILE]...\n"
                "Opens the chart window, then takes each FILE in order: a picture replaces\n"
-               "the chart as \"Hämta bild\" does, any other file is drawn onto the chart\n"
-               "as a table, as \"Hämta Tabell\" does. Pictures are the files ending in\n"
+               "the chart as \"Hämta bild\" does, an export of readings (known by its\n"
+               "content, as tovik-import knows it) is imported as \"Importera mätdata…\"\n"
+               "does, any other file is drawn onto the chart as a table, as \"Hämta\n"
+               "Tabell\" does. Pictures are the files ending in\n"
                "  %1\n"
                "\n"
                "  -h, --help  show this text\n"

@@ -3,17 +3,21 @@
 #include "TForm1.h"
 #include "WindowDriver.h"
 
+#include "ExportFormat.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -46,6 +50,22 @@ QByteArray contents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
+// Drags a file from a file manager onto the chart and lets it go; true when
+// the window took it.
+bool dropFile(TForm1 *form, const QString &path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(200, 200);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->Image1, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->Image1, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->Image1, &drop);
+    return drop.isAccepted();
+}
+
 } // namespace
 
 class tst_WindowImport : public QObject {
@@ -58,9 +78,14 @@ private slots:
     void importWritesTheTablesAndPlotsTheLatestDay();
     void replacingIsAskedFirst_data();
     void replacingIsAskedFirst();
-    void badExportShowsTheErrorBoxAndWritesNothing();
+    void aBadExportIsToldInSwedishWithOkAlone_data();
+    void aBadExportIsToldInSwedishWithOkAlone();
     void undecidedDatesAreAsked();
     void cancelledFolderWritesNothing();
+    void anExportOnTheCommandLineIsImported();
+    void aDroppedExportIsImported();
+    void aFailedImportKeepsWhatWasDrawn();
+    void theSummarySaysWhatToCheck();
 
 private:
     TForm1 *form_ = nullptr;
@@ -104,7 +129,8 @@ void tst_WindowImport::dialogAsksForAnExport()
     form_->Import1->trigger();
     QVERIFY(user.allAnswered());
     QCOMPARE(title, QStringLiteral("Importera mätdata"));
-    QCOMPARE(filters, QStringList({"Exportfiler (*.csv *.tsv *.txt *.json)", "Alla filer (*)"}));
+    QCOMPARE(filters,
+             QStringList({"Exportfiler (*.csv *.tsv *.txt *.json *.zip)", "Alla filer (*)"}));
     QCOMPARE(form_->picture.image(), before);
 }
 
@@ -116,8 +142,16 @@ void tst_WindowImport::importWritesTheTablesAndPlotsTheLatestDay()
     QString offeredFolder;
     user.chooseFile(export_);
     user.chooseFile(folder, [&](QFileDialog *d) { offeredFolder = d->directory().absolutePath(); });
+    user.press(QStringLiteral("OK"));
     form_->Import1->trigger();
     QVERIFY(user.allAnswered());
+    // The summary, in Swedish, over the day just drawn.
+    QCOMPARE(
+        user.boxTexts,
+        QStringList{QStringLiteral("2 tabeller skrivna i %1.\n\n2 dagar, 4 avläsningar, 0 Low, "
+                                   "0 High, 0 dubbletter borttagna, 1 glapp")
+                        .arg(QDir::toNativeSeparators(folder))});
+    QCOMPARE(user.buttonTexts, QStringList{"OK"});
     // The folder dialog starts beside the export.
     QCOMPARE(offeredFolder, QDir(dir_->path()).absolutePath());
     QCOMPARE(QDir(folder).entryList(QDir::Files),
@@ -159,6 +193,8 @@ void tst_WindowImport::replacingIsAskedFirst()
     user.chooseFile(export_);
     user.chooseFile(folder);
     user.press(button);
+    if (replaced)
+        user.press(QStringLiteral("OK")); // the summary
     form_->Import1->trigger();
     QVERIFY(user.allAnswered());
     QCOMPARE(user.buttonTexts.mid(0, 2), QStringList({"Ersätt", "Avbryt"}));
@@ -169,17 +205,33 @@ void tst_WindowImport::replacingIsAskedFirst()
     QCOMPARE(drive::pixel(form_, secondDayCurve) == black, replaced);
 }
 
-void tst_WindowImport::badExportShowsTheErrorBoxAndWritesNothing()
+void tst_WindowImport::aBadExportIsToldInSwedishWithOkAlone_data()
 {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a value that is no number")
+        << fixture(QStringLiteral("not-a-number.csv"))
+        << fixture(QStringLiteral("not-a-number.csv")) +
+               ":3: \"five\" är inget mätvärde: ett tal väntades";
+    QTest::newRow("a file of no layout tovik knows")
+        << fixture(QStringLiteral("unknown-format.txt"))
+        << fixture(QStringLiteral("unknown-format.txt")) +
+               ": inte en export som tovik känner; tovik läser " + knownExportFormats();
+}
+
+// The import's error is never the box whose Cancel ends the program.
+void tst_WindowImport::aBadExportIsToldInSwedishWithOkAlone()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
     DialogsInTurn user;
-    user.chooseFile(fixture(QStringLiteral("not-a-number.csv")));
+    user.chooseFile(file);
     user.press(QStringLiteral("OK"));
     const QImage before = form_->picture.image();
     form_->Import1->trigger();
     QVERIFY(user.allAnswered());
-    QCOMPARE(user.boxTexts.value(0).section('\n', 0, 0),
-             fixture(QStringLiteral("not-a-number.csv")) +
-                 ":3: \"five\" is not a reading: a number was expected.");
+    QCOMPARE(user.boxTexts, QStringList{"Mätdata kunde inte importeras.\n\n" + reason});
+    QCOMPARE(user.buttonTexts, QStringList{"OK"});
     QVERIFY(QDir(dir_->filePath(QStringLiteral("tabeller"))).isEmpty());
     QCOMPARE(form_->picture.image(), before);
 }
@@ -191,6 +243,7 @@ void tst_WindowImport::undecidedDatesAreAsked()
     user.chooseFile(fixture(QStringLiteral("libreview-undecided.csv")));
     user.press(QStringLiteral("Dag-månad-år"));
     user.chooseFile(folder);
+    user.press(QStringLiteral("OK"));
     form_->Import1->trigger();
     QVERIFY(user.allAnswered());
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"2024-04-03.tab"}));
@@ -206,6 +259,73 @@ void tst_WindowImport::cancelledFolderWritesNothing()
     QVERIFY(user.allAnswered());
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList({"export.csv"}));
     QVERIFY(QDir(dir_->filePath(QStringLiteral("tabeller"))).isEmpty());
+}
+
+// tovik EXPORT: the window takes its command line's files once it is up, as
+// main() hands them over; an export asks for its folder as the menu does.
+void tst_WindowImport::anExportOnTheCommandLineIsImported()
+{
+    const QString folder = dir_->filePath(QStringLiteral("tabeller"));
+    DialogsInTurn user;
+    user.chooseFile(folder);
+    user.press(QStringLiteral("OK"));
+    form_->OpenFiles({export_});
+    QVERIFY(user.allAnswered());
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             QStringList({"2024-03-01.tab", "2024-03-02.tab"}));
+    QCOMPARE(drive::pixel(form_, secondDayCurve), black);
+}
+
+// An export dropped from a file manager: known by its content, not its
+// name, so it goes through the import and not the table reader.
+void tst_WindowImport::aDroppedExportIsImported()
+{
+    const QString folder = dir_->filePath(QStringLiteral("tabeller"));
+    const QString renamed = dir_->filePath(QStringLiteral("mätvärden.tab"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("dexcom-clarity.csv")), renamed));
+    DialogsInTurn user;
+    user.chooseFile(folder);
+    user.press(QStringLiteral("OK"));
+    QVERIFY(dropFile(form_, renamed));
+    QTRY_VERIFY(user.allAnswered());
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"2024-03-01.tab"}));
+    QVERIFY(contents(folder + "/2024-03-01.tab").startsWith("Namn: Erik Exempel\n"));
+}
+
+// A drawing in progress, a pen's strokes over the chart, stays as it was
+// when a dropped export cannot be read: the box has OK alone.
+void tst_WindowImport::aFailedImportKeepsWhatWasDrawn()
+{
+    form_->Pen1->trigger();
+    QTest::mousePress(form_->Image1, Qt::LeftButton, {}, QPoint(300, 300));
+    for (int x = 300; x < 340; x += 4)
+        QTest::mouseMove(form_->Image1, QPoint(x, 300));
+    QTest::mouseRelease(form_->Image1, Qt::LeftButton, {}, QPoint(340, 300));
+    const QImage drawn = form_->picture.image();
+    QCOMPARE(drive::pixel(form_, QPoint(320, 300)), black);
+    DialogsInTurn user;
+    user.press(QStringLiteral("OK"));
+    QVERIFY(dropFile(form_, fixture(QStringLiteral("not-a-number.csv"))));
+    QTRY_VERIFY(user.allAnswered());
+    QCOMPARE(user.buttonTexts, QStringList{"OK"});
+    QVERIFY(user.boxTexts.value(0).startsWith("Mätdata kunde inte importeras."));
+    QCOMPARE(form_->picture.image(), drawn);
+}
+
+// The summary names a last row without a line end, as tovik-import does.
+void tst_WindowImport::theSummarySaysWhatToCheck()
+{
+    const QString folder = dir_->filePath(QStringLiteral("tabeller"));
+    write(export_, twoDays.chopped(1)); // the last row without its line end
+    DialogsInTurn user;
+    user.chooseFile(export_);
+    user.chooseFile(folder);
+    user.press(QStringLiteral("OK"));
+    form_->Import1->trigger();
+    QVERIFY(user.allAnswered());
+    QVERIFY2(user.boxTexts.value(0).contains(
+                 export_ + ":5: sista raden slutar utan radslut; kontrollera dess värde\n"),
+             qPrintable(user.boxTexts.value(0)));
 }
 
 QTEST_MAIN(tst_WindowImport)

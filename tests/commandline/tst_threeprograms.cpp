@@ -104,9 +104,12 @@ void tst_ThreePrograms::sameAnswers_data()
     QTest::newRow("tovik-render: a folder to write into that is not there")
         << render << QStringList{"--each=nowhere", "good.tab"} << 1 << QString()
         << "nowhere: Path not found\n";
-    QTest::newRow("tovik-import: a folder to write into that is not there")
-        << import << QStringList{"--dir=nowhere", "export.csv"} << 1 << QString()
-        << "nowhere: Path not found\n";
+    QTest::newRow("tovik-import: a folder to write into that cannot be made")
+        << import << QStringList{"--dir=good.tab/nowhere", "export.csv"} << 1 << QString()
+        << "good.tab/nowhere: Path not found\n";
+    QTest::newRow("tovik-import: a file where the folder should be")
+        << import << QStringList{"--dir=good.tab", "export.csv"} << 1 << QString()
+        << "good.tab: Path not found\n";
     QTest::newRow("tovik-render: a table that is not there")
         << render << QStringList{"missing.tab", "-o", "x.png"} << 1 << QString()
         << "missing.tab: File not found\n";

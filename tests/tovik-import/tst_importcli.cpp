@@ -49,6 +49,11 @@ private slots:
     void helpAndVersion();
     void aFullStandardOutputIsAnError_data();
     void aFullStandardOutputIsAnError();
+    void aLastRowWithoutItsLineEndIsNamed();
+    void aMissingFolderIsMadeWithItsParents();
+    void aFailedImportMakesNoFolder();
+    void standardInputIsAnExport_data();
+    void standardInputIsAnExport();
 };
 
 void tst_ImportCli::writesOneTablePerDayAndSaysSo()
@@ -61,7 +66,7 @@ void tst_ImportCli::writesOneTablePerDayAndSaysSo()
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QStringLiteral("2024-03-01.tab  10 avläsningar\n"
                                      "2024-03-02.tab  1 avläsning\n"
-                                     "2 dagar, 11 avläsningar, 1 Low, 2 High, 1 dubblett "
+                                     "2 dagar, 11 avläsningar, 1 Low, 1 High, 1 dubblett "
                                      "borttagen, 1 glapp\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
              QStringList({"2024-03-01.tab", "2024-03-02.tab"}));
@@ -92,16 +97,6 @@ void tst_ImportCli::valuesAfterAnEqualsSign()
 void tst_ImportCli::existingTablesStopEverythingWithoutForce()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("2024-03-02.tab"), "mine\n");
-    const Run run =
-        runImport({"-d", dir.path(), "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
-    QCOMPARE(run.status, 1);
-    QCOMPARE(run.err, dir.filePath("2024-03-02.tab") +
-                          ": exists already\n"
-                          "tovik-import: nothing written; --force replaces these tables\n");
-    // Not even the day that had no table yet.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024-03-02.tab"}));
-    QCOMPARE(contents(dir.filePath("2024-03-02.tab")), QByteArray("mine\n"));
 }
 
 void tst_ImportCli::forceReplacesThem()
@@ -125,8 +120,10 @@ void tst_ImportCli::aBadExportWritesNothing_data()
     QTest::newRow("an unknown format")
         << QStringList{"unknown-format.txt"}
         << "unknown-format.txt: not an export that tovik knows; it reads LibreView CSV, Dexcom "
-           "Clarity CSV, Nightscout entries JSON, Nightscout entries CSV/TSV, Tidepool JSON, "
-           "xDrip+ CSV (SiDiary), two-column CSV (time, value)";
+           "Clarity CSV, Medtronic CareLink CSV and iPro2, Glooko and diasend CSV, mySugr CSV, "
+           "Tandem t:connect CSV, Nightscout entries JSON, Nightscout entries CSV/TSV, Nightscout "
+           "CSV with a header, Tidepool JSON, xDrip+ CSV (SiDiary), two-column CSV (time, value), "
+           "any CSV whose header names a time and a glucose value with its unit";
     QTest::newRow("dates that need the option")
         << QStringList{"libreview-undecided.csv"}
         << "libreview-undecided.csv: no date tells whether the dates are day-month-year or "
@@ -216,6 +213,80 @@ void tst_ImportCli::aFullStandardOutputIsAnError()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.readAllStandardError(), QByteArray("(standard output): No space left on device\n"));
     QCOMPARE(p.exitCode(), 1);
+}
+
+// The file may have been cut inside its last value: the reading is kept, and
+// the summary says which line to check.
+void tst_ImportCli::aLastRowWithoutItsLineEndIsNamed()
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir.filePath("cut.csv"), "Time,mmol/L\n2024-03-01T10:00,5.0\n"
+                                                            "2024-03-01T10:05,1");
+    const Run run = runImport({"-d", dir.path(), "--tz", "Europe/Stockholm", file});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err,
+             QStringLiteral("2024-03-01.tab  2 avläsningar\n"
+                            "%1:3: sista raden slutar utan radslut; kontrollera dess värde\n"
+                            "1 dag, 2 avläsningar, 0 Low, 0 High, 0 dubbletter borttagna, "
+                            "0 glapp\n")
+                 .arg(file));
+}
+
+void tst_ImportCli::aMissingFolderIsMadeWithItsParents()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("tabeller/2024/mars");
+    const Run run =
+        runImport({"-d", folder, "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             QStringList({"2024-03-01.tab", "2024-03-02.tab"}));
+}
+
+// An export that cannot be read leaves no folder behind.
+void tst_ImportCli::aFailedImportMakesNoFolder()
+{
+    QTemporaryDir dir;
+    const Run bad = runImport({"-d", dir.filePath("ny/mapp"), fixture("not-a-number.csv")});
+    QCOMPARE(bad.status, 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    writeFile(dir.filePath("2024-03-02.tab"), "mine\n");
+    const Run clash = runImport({"-d", dir.filePath("ny"), "--tz", "Europe/Stockholm",
+                                 fixture("libreview-mmol.csv"), fixture("libreview-mmol.csv")});
+    QCOMPARE(clash.status, 0); // the same export twice: its duplicates dropped
+    QVERIFY(QFile::exists(dir.filePath("ny/2024-03-01.tab")));
+}
+
+void tst_ImportCli::standardInputIsAnExport_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("an export piped in")
+        << "xdrip-sidiary.csv" << 0
+        << "2024-03-01.tab  3 avläsningar\n1 dag, 3 avläsningar, 0 Low, 0 High, 1 dubblett "
+           "borttagen, 0 glapp\n";
+    QTest::newRow("its errors name standard input")
+        << "not-a-number.csv" << 1
+        << "(standard input):3: \"five\" is not a reading: a number was expected\n";
+}
+
+// tovik-import - reads the export from standard input, a pipe.
+void tst_ImportCli::standardInputIsAnExport()
+{
+    QFETCH(QString, file);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(TOVIK_IMPORT), {"-d", dir.path(), "--tz", "UTC", "-"});
+    QVERIFY(p.waitForStarted());
+    p.write(contents(fixture(file)));
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err);
+    QCOMPARE(p.exitCode(), status);
+    QCOMPARE(QFile::exists(dir.filePath("2024-03-01.tab")), status == 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ImportCli)

@@ -1,0 +1,89 @@
+#include "TextDecoding.h"
+
+#include <array>
+
+namespace {
+
+// The code points of Windows-1252's bytes 0x80 to 0x9F; the five bytes it
+// leaves unused keep their own code points, as Windows itself reads them.
+constexpr std::array<char16_t, 32> windows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+qsizetype firstBeyondAscii(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return i;
+    }
+    return -1;
+}
+
+// How many bytes at the end of the text are the start of a UTF-8 sequence
+// whose rest has not come yet.
+qsizetype unfinishedTail(QByteArrayView bytes)
+{
+    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back for its lead
+        const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+QByteArray utf8FromWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        *out++ = QChar(c >= 0x80 && c < 0xA0 ? windows1252High[c - 0x80] : char16_t(c));
+    }
+    return text.toUtf8();
+}
+
+bool TextDecoder::takeByteOrderMark(QByteArray &piece)
+{
+    if (piece.startsWith("\xEF\xBB\xBF")) {
+        piece.remove(0, 3);
+        return true;
+    }
+    for (const auto &[mark, order] :
+         {std::pair{QByteArrayView("\xFF\xFE"), QStringConverter::Utf16LE},
+          std::pair{QByteArrayView("\xFE\xFF"), QStringConverter::Utf16BE}}) {
+        if (piece.startsWith(mark)) {
+            piece.remove(0, 2);
+            encoding_ = TextEncoding::Utf16;
+            utf16_ = QStringDecoder(order);
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray TextDecoder::decode(const QByteArray &piece, bool last)
+{
+    QByteArray bytes = piece;
+    if (!started_) {
+        started_ = true;
+        decided_ = takeByteOrderMark(bytes);
+    }
+    if (encoding_ == TextEncoding::Utf16)
+        return QString(utf16_.decode(bytes)).toUtf8();
+    if (!decided_ && firstBeyondAscii(bytes) >= 0) {
+        // A sequence cut off by the piece's end is left out of the check.
+        const qsizetype tail = last ? 0 : unfinishedTail(bytes);
+        decided_ = true;
+        encoding_ = QByteArrayView(bytes).first(bytes.size() - tail).isValidUtf8()
+                        ? TextEncoding::Utf8
+                        : TextEncoding::Windows1252;
+    }
+    if (encoding_ == TextEncoding::Windows1252)
+        return utf8FromWindows1252(bytes);
+    return bytes;
+}

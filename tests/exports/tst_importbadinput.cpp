@@ -1,0 +1,243 @@
+// Bad input in every layout: a file cut short anywhere, a cell lost, a value
+// that is no number, a date that does not exist, a unit tovik does not read.
+// Each says why and where (FILE:LINE); none gives a reading that is wrong.
+#include "ExportFixtures.h"
+#include "Import.h"
+#include "ImportError.h"
+#include "TestFiles.h"
+
+#include <QSet>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+ImportOptions stockholm()
+{
+    ImportOptions o;
+    o.timeZone = "Europe/Stockholm";
+    return o;
+}
+
+// A fixture's text and how to write text back the same way.
+struct FixtureText {
+    QString text;
+    bool utf16 = false;
+    bool mark = false; // UTF-8's byte-order mark
+
+    QByteArray bytes(const QString &t) const
+    {
+        if (utf16) {
+            QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+            return encoder.encode(t);
+        }
+        return (mark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + t.toUtf8();
+    }
+};
+
+FixtureText fixtureText(const QString &name)
+{
+    const QByteArray raw = contents(exportFixture(name));
+    if (raw.startsWith("\xFF\xFE"))
+        return {QStringDecoder(QStringConverter::Utf16LE).decode(raw.mid(2)), true, false};
+    const bool mark = raw.startsWith("\xEF\xBB\xBF");
+    return {QString::fromUtf8(mark ? raw.mid(3) : raw), false, mark};
+}
+
+// Each reading as "seconds tenths utc".
+QSet<QString> readingsOf(const QList<NamedExport> &exports)
+{
+    QSet<QString> all;
+    for (const NamedExport &e : exports) {
+        for (const ExportReading &r : e.readings.readings)
+            all.insert(QStringLiteral("%1 %2 %3").arg(r.seconds).arg(r.value.tenths).arg(r.utc));
+    }
+    return all;
+}
+
+const QStringList textFixtures = [] {
+    QStringList text;
+    for (const QString &name : goodFixtures) {
+        if (!name.endsWith(QLatin1String(".json")) && !name.contains(QLatin1String("1252")))
+            text << name;
+    }
+    return text;
+}();
+
+} // namespace
+
+class tst_ImportBadInput : public QObject {
+    Q_OBJECT
+private slots:
+    void cutAnywhereGivesNoWrongReading_data();
+    void cutAnywhereGivesNoWrongReading();
+    void aBrokenRowSaysWhereAndWhy_data();
+    void aBrokenRowSaysWhereAndWhy();
+};
+
+void tst_ImportBadInput::cutAnywhereGivesNoWrongReading_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("atItsEnd"); // cut before its last character, else in its middle
+    for (const QString &name : textFixtures) {
+        const QStringList lines = fixtureText(name).text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].trimmed().size() < 2)
+                continue;
+            QTest::addRow("%s, in the middle of line %lld", qPrintable(name), qlonglong(i + 1))
+                << name << int(i + 1) << false;
+            QTest::addRow("%s, at the end of line %lld", qPrintable(name), qlonglong(i + 1))
+                << name << int(i + 1) << true;
+        }
+    }
+}
+
+// A file cut inside a line either says what is wrong, naming that line or
+// one before it, or reads; then every reading it gives is one the whole file
+// has, or the summary names the cut line as one to check.
+void tst_ImportBadInput::cutAnywhereGivesNoWrongReading()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, line);
+    QFETCH(bool, atItsEnd);
+    const FixtureText whole = fixtureText(fixture);
+    QStringList lines = whole.text.split(QLatin1Char('\n'));
+    QString cutLine = lines[line - 1];
+    if (cutLine.endsWith(QLatin1Char('\r')))
+        cutLine.chop(1);
+    lines = lines.mid(0, line);
+    lines.last() = cutLine.left(atItsEnd ? cutLine.size() - 1 : cutLine.size() / 2);
+    QTemporaryDir dir;
+    const QString file =
+        writeFile(dir.filePath(QStringLiteral("cut")), whole.bytes(lines.join(QLatin1Char('\n'))));
+    const ImportOptions options = stockholm();
+    const QSet<QString> all = readingsOf(readExportFile(exportFixture(fixture), options));
+    try {
+        const QList<NamedExport> cut = readExportFile(file, options);
+        const QSet<QString> read = readingsOf(cut);
+        if (!all.contains(read)) {
+            QCOMPARE(cut.size(), 1);
+            QCOMPARE(cut.first().readings.notes.unendedLastRow, qint64(line));
+        }
+    } catch (const ImportError &e) {
+        QCOMPARE(e.fileName(), file);
+        QVERIFY2(e.line() <= line, e.what());
+    }
+}
+
+void tst_ImportBadInput::aBrokenRowSaysWhereAndWhy_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message"); // after the file's name
+    const auto row = [](const char *name, const char *fixture, int line, const QString &from,
+                        const QString &to, const QString &message) {
+        QTest::newRow(name) << QString::fromLatin1(fixture) << line << from << to << message;
+    };
+    const QString notRead = QStringLiteral("names a unit that tovik does not read; it reads mmol/L "
+                                           "and mg/dL");
+
+    row("sensor cloud in Swedish: a cell lost", "libreview-swedish.csv", 3, "1A2B3C4D,10-01-2026",
+        "10-01-2026", ":3: the row is cut short: 18 of 19 columns");
+    row("sensor cloud in Swedish: a value that is no number", "libreview-swedish.csv", 3, "\"5,6\"",
+        "\"fem\"", ":3: \"fem\" is not a reading: a number was expected");
+    row("sensor cloud in Swedish: a date that does not exist", "libreview-swedish.csv", 3,
+        "10-01-2026 08:15", "31-02-2026 08:15", ":3: 31-02-2026 is a date that does not exist");
+    row("sensor cloud in Swedish: a unit unknown", "libreview-swedish.csv", 2,
+        "Historiskt glukosvärde mmol/L", "Historiskt glukosvärde mmol/mol",
+        ":2: \"Historiskt glukosvärde mmol/mol\" " + notRead);
+    row("sensor cloud in French: a value that is no number", "libreview-french.csv", 3, ",0,140,",
+        ",0,14O,", ":3: \"14O\" is not a reading: a number was expected");
+    row("older clinic report: a date that does not exist", "libreview-clinic-old.csv", 4,
+        "5/28/21 7:45", "2/30/21 7:45", ":4: 02-30-2021 is a date that does not exist");
+    row("older reader software: a stray delimiter", "libreview-reader-old.csv", 2, ",0,151,",
+        ",0,15,1,", ":2: the row has 14 columns, the header 13");
+    row("the reader's export: a time that is none", "freestyle-reader.txt", 4, "2017/09/12 06:30",
+        "2017/09/12 6h30", ":4: \"2017/09/12 6h30\" is not a date and time");
+    row("Clarity in German: a cell lost", "dexcom-clarity-german.csv", 7, "\"Android G6\";", "",
+        ":7: the row is cut short: 13 of 14 columns");
+    row("Clarity in German: a unit unknown", "dexcom-clarity-german.csv", 1,
+        "\"Glukosewert (mg/dL)\"", "\"Glukosewert (mg/L)\"",
+        ":1: \"Glukosewert (mg/L)\" " + notRead);
+    row("CareLink: a stray delimiter in a decimal comma", "carelink.csv", 14, ";8,1;", ";8;1;",
+        ":14: the row has 49 columns, the header 48");
+    row("CareLink: a date that does not exist", "carelink.csv", 14, "2024/02/01", "2024/02/30",
+        ":14: 2024-02-30 is a date that does not exist");
+    row("CareLink: a unit unknown", "carelink.csv", 13, "Sensor Glucose (mmol/L)",
+        "Sensor Glucose (mmol/mol)", ":13: \"Sensor Glucose (mmol/mol)\" " + notRead);
+    row("iPro2: a cell lost", "ipro2.txt", 13, "\tSENSOR", "",
+        ":13: the row is cut short: 9 of 10 columns");
+    row("diasend: a cell lost", "diasend.csv", 6, "07:45,6.2", "07:45",
+        ":6: the row is cut short: 1 of 2 columns");
+    row("diasend: a value that is no number", "diasend.csv", 6, ",6.2", ",6..2",
+        ":6: \"6..2\" is not a reading: a number was expected");
+    row("diasend: a date that does not exist", "diasend.csv", 6, "03/03/2024", "31/02/2024",
+        ":6: 31-02-2024 is a date that does not exist");
+    row("diasend: a unit unknown", "diasend.csv", 5, "mmol/l", "mmol/mol",
+        ":5: \"mmol/mol\" " + notRead);
+    row("Glooko: a cell lost", "glooko-cgm-german.csv", 3, ",GL1234", "",
+        ":3: the row is cut short: 2 of 3 columns");
+    row("Glooko: a value that is no number", "glooko-cgm-german.csv", 3, "\"158,0\"", "\"-\"",
+        ":3: \"-\" is not a reading: a number was expected");
+    row("Glooko: a date that does not exist", "glooko-cgm-german.csv", 3, "05.03.2024",
+        "30.02.2024", ":3: 30-02-2024 is a date that does not exist");
+    row("Glooko: a unit unknown", "glooko-cgm-german.csv", 2, "(mg/dl)", "(mg/l)",
+        ":2: \"CGM-Glukosewert (mg/l)\" " + notRead);
+    row("mySugr: a cell lost", "mysugr.csv", 2, "\"Fasting\",", "",
+        ":2: the row is cut short: 10 of 11 columns");
+    row("mySugr: a value that is no number", "mysugr.csv", 2, "\"104\"", "\"hundra\"",
+        ":2: \"hundra\" is not a reading: a number was expected");
+    row("mySugr: a date that does not exist", "mysugr.csv", 2, "Aug 8, 2017", "Feb 30, 2017",
+        ":2: 2017-02-30 is a date that does not exist");
+    row("mySugr: a unit unknown", "mysugr.csv", 1, "(mg/dL)", "(mg/L)",
+        ":1: \"Blood Glucose Measurement (mg/L)\" " + notRead);
+    row("t:connect: a cell lost", "tconnect.csv", 5, "90000001,", "",
+        ":5: the row is cut short: 4 of 5 columns");
+    row("t:connect: a date that does not exist", "tconnect.csv", 5, "2023-09-18T06:00",
+        "2023-09-31T06:00", ":5: \"2023-09-31T06:00:00\" is a date that does not exist");
+    row("t:connect: a unit unknown", "tconnect.csv", 4, "Readings (mg/dL)", "Readings (mmol/mol)",
+        ":4: \"Readings (mmol/mol)\" " + notRead);
+    row("Nightscout's exporters: a value that is no number", "nightscout-exporter.csv", 3, "\"92\"",
+        "\"9 2\"", ":3: \"9 2\" is not a reading: a number was expected");
+    row("Nightscout's exporters: a date that does not exist", "nightscout-exporter.csv", 3,
+        "\"2/21/2015\"", "\"2/30/2015\"", ":3: 02-30-2015 is a date that does not exist");
+    row("Nightscout's dump: a cell lost", "nightscout-dump.csv", 2, "\"54e79b2a\",", "",
+        ":2: the row is cut short: 9 of 10 columns");
+    row("Nightscout's TSV of 2014: a value that is no number", "nightscout-2014.tsv", 1, "\t142\t",
+        "\t1x2\t", ":1: \"1x2\" is not a reading: a number was expected");
+    row("any CSV: a cell lost", "generic-swedish.csv", 3, "21:30;", "",
+        ":3: the row is cut short: 3 of 4 columns");
+    row("any CSV: a date that does not exist", "generic-swedish.csv", 2, "2024-04-03", "2024-04-31",
+        ":2: 2024-04-31 is a date that does not exist");
+    row("any CSV: a unit unknown makes it no export tovik knows", "generic-local-utc.csv", 2,
+        "(mg/dL)", "(mg/L)", ": not an export that tovik knows; it reads ");
+}
+
+void tst_ImportBadInput::aBrokenRowSaysWhereAndWhy()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, line);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    const FixtureText whole = fixtureText(fixture);
+    QStringList lines = whole.text.split(QLatin1Char('\n'));
+    QVERIFY2(lines[line - 1].contains(from), qPrintable(lines[line - 1]));
+    lines[line - 1].replace(from, to);
+    QTemporaryDir dir;
+    const QString file = writeFile(dir.filePath(QStringLiteral("export")),
+                                   whole.bytes(lines.join(QLatin1Char('\n'))));
+    try {
+        importExports({file}, stockholm());
+        QFAIL("the import went through");
+    } catch (const ImportError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).startsWith(file + message), e.what());
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_ImportBadInput)
+#include "tst_importbadinput.moc"
