@@ -13,7 +13,9 @@ namespace {
 
 [[noreturn]] void failInput(const QString &fileName, qint64 line, const TovikError &error)
 {
-    const QString where = line > 0 ? QStringLiteral("%1:%2").arg(fileName).arg(line) : fileName;
+    // A table too large is the whole file's fault, not the line's it showed in.
+    const bool named = line > 0 && !dynamic_cast<const TableTooLarge *>(&error);
+    const QString where = named ? QStringLiteral("%1:%2").arg(fileName).arg(line) : fileName;
     throw InputError(
         QStringLiteral("%1: %2").arg(where, QString::fromUtf8(error.what())).toStdString());
 }

@@ -22,6 +22,13 @@ public:
     using TovikError::TovikError;
 };
 
+// A table larger than a table reader takes («the table is larger than 1 GiB»):
+// it belongs to the whole file, not to the line being read when it showed.
+class TableTooLarge : public InOutError {
+public:
+    using InOutError::InOutError;
+};
+
 // A picture that cannot be read, encoded or converted.
 class PictureError : public TovikError {
 public:

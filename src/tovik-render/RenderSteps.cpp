@@ -67,6 +67,8 @@ void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
             opened = true;
         };
         plotTable(unit, picture, open, &stats);
+    } catch (const TableTooLarge &e) {
+        fail(stats.name(), e); // the whole file's fault, not the line's it showed in
     } catch (const TovikError &e) {
         const qint64 line = opened ? unit.INFIL.lineNumber() : 0;
         fail(line > 0 ? QStringLiteral("%1:%2").arg(stats.name()).arg(line) : stats.name(), e);

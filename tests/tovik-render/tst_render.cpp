@@ -273,6 +273,7 @@ void tst_Render::initTestCase()
     writeFile(path("notes.tab"), "Kommentar utan kurva\n");
     writeFile(path("trailer.png"), encoded(filled(400, 600, backgroundBlue), "png") + "trailer");
     writeFile(path("icon.ico"), encoded(filled(64, 64, backgroundBlue), "ico"));
+    QVERIFY(QFile::link("/dev/zero", path("zero.tab")));
 }
 
 // What the window shows after start when both tables are fetched one after the other.
@@ -427,6 +428,9 @@ void tst_Render::failures_data()
         << "/proc/sys/vm/drop_caches: Access denied";
     QTest::newRow("a table that cannot be read") << QStringList{"/proc/self/mem", "-o", "out.png"}
                                                  << none << "/proc/self/mem: Disk read error";
+    QTest::newRow("a table that never ends is refused, and names no line")
+        << QStringList{"good.tab", "zero.tab", "-o", "out.png"} << none
+        << "zero.tab: the table is larger than 1 GiB";
     QTest::newRow("a background with a .gif name")
         << QStringList{"--background", "old.gif", "good.tab", "-o", "out.png"} << none
         << "old.gif: Unknown picture extension";
