@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // Every failure the user can meet is one of these; what() is the message
 // shown in the error box, in UTF-8.
@@ -37,6 +38,27 @@ public:
 
 // A file that cannot be made or written, whatever it holds.
 class WriteError : public TovikError {
+public:
+    using TovikError::TovikError;
+};
+
+// A file that cannot be made. what() gives the system's reason too
+// («Unable to create file "x.png": Permission denied»); the window's save
+// shows the message it has always shown, without it.
+class CreateError : public WriteError {
+public:
+    CreateError(const std::string &message, std::string withoutReason)
+        : WriteError(message), withoutReason_(std::move(withoutReason))
+    {}
+    const std::string &withoutReason() const { return withoutReason_; }
+
+private:
+    std::string withoutReason_;
+};
+
+// A name to be written that something already stands at, which is not to be
+// replaced: «2024-03-01.tab: exists already», «… exists already as a link».
+class ClashError : public TovikError {
 public:
     using TovikError::TovikError;
 };

@@ -1,6 +1,6 @@
-#include "AtomicWrite.h"
 #include "DayTableFiles.h"
 #include "Errors.h"
+#include "FolderWrites.h"
 #include "Import.h"
 #include "ImportCommandLine.h"
 #include "ImportError.h"
@@ -18,6 +18,9 @@ void print(FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
+const QString nothingWritten =
+    QStringLiteral("tovik-import: nothing written; --force replaces these tables\n");
+
 // Nothing is written when a table would be replaced without --force.
 bool mayWrite(const ImportCommand &c, const QList<DayReadings> &days)
 {
@@ -25,9 +28,20 @@ bool mayWrite(const ImportCommand &c, const QList<DayReadings> &days)
     if (c.force || existing.isEmpty())
         return true;
     for (const QString &path : existing)
-        print(stderr, QStringLiteral("%1: exists already\n").arg(path));
-    print(stderr, QStringLiteral("tovik-import: nothing written; --force replaces these tables\n"));
+        print(stderr, QStringLiteral("%1: %2\n").arg(path, whatStandsAt(path)));
+    print(stderr, nothingWritten);
     return false;
+}
+
+// With --force every table may be replaced; without, none.
+QStringList replaceable(const ImportCommand &c, const QList<DayReadings> &days)
+{
+    QStringList paths;
+    if (c.force) {
+        for (const DayReadings &day : days)
+            paths << dayTablePath(c.folder, day);
+    }
+    return paths;
 }
 
 int runImport(const ImportCommand &c)
@@ -40,14 +54,13 @@ int runImport(const ImportCommand &c)
         const SplitDays split = importExports(c.exports, c.options);
         if (!mayWrite(c, split.days))
             return 1;
-        // Day tables are readings kept for good: each is on the disk before it counts as written.
-        writeDayTables(c.folder, split.days, [](const QString &name, const QByteArray &bytes) {
-            writeFileAtomically(name, bytes, Durability::Synced);
-        });
+        writeDayTables(c.folder, split.days, replaceable(c, split.days));
         for (const DayReadings &day : split.days)
             print(stderr, dayReportLine(day) + QLatin1Char('\n'));
         print(stderr, summaryReportLine(split.counts) + QLatin1Char('\n'));
         return 0;
+    } catch (const ClashError &e) { // a table made by another run since the check above
+        print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n') + nothingWritten);
     } catch (const ImportError &e) {
         print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
     } catch (const TovikError &e) {

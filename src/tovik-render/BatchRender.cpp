@@ -1,5 +1,6 @@
 #include "BatchRender.h"
 
+#include "AtomicWrite.h"
 #include "Errors.h"
 #include "RenderSteps.h"
 
@@ -80,7 +81,10 @@ std::optional<TableStatistics> renderOne(const RenderOptions &o, const ChartPict
         plotTableFile(unit, picture, table, stats.back());
         const QString output = eachOutputName(o, table);
         try {
-            writeChartFile(picture, output, stats);
+            writeChartFile(picture, output, stats, Target::RegularFile);
+        } catch (const ClashError &e) {
+            print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+            throw Failed{};
         } catch (const TovikError &e) {
             fail(output, e);
         }
@@ -101,6 +105,7 @@ int renderEach(const RenderOptions &o)
         print(stderr, QStringLiteral("%1: Path not found\n").arg(o.eachDir));
         return 1;
     }
+    clearTemporaries(o.eachDir);
     ChartPicture start;
     try {
         startPicture(start, o);

@@ -53,7 +53,8 @@ Step takeOutput(RenderOptions &o, const QStringList &args, qsizetype &i)
     const auto file = valueOf(args, i);
     if (!file || file->isEmpty())
         return usageError(QStringLiteral("%1 needs a file").arg(option));
-    o.output = *file;
+    // "-" is standard output, as without -o: written into, never a file named "-".
+    o.output = *file == QLatin1String("-") ? QString() : *file;
     return std::nullopt;
 }
 

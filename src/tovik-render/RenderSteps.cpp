@@ -76,11 +76,11 @@ void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
 }
 
 void writeChartFile(const ChartPicture &picture, const QString &fileName,
-                    const std::vector<TableStatistics> &stats)
+                    const std::vector<TableStatistics> &stats, Target target)
 {
     if (extensionOf(fileName).toLower() == QLatin1String("pdf"))
         writeFileAtomically(fileName, pdfReport(picture.image(), stats, QDate::currentDate()),
-                            Durability::Unsynced);
+                            Durability::Unsynced, target);
     else
-        writeChartPicture(picture, fileName, Durability::Unsynced);
+        writeChartPicture(picture, fileName, Durability::Unsynced, target);
 }

@@ -14,6 +14,6 @@ class QWidget;
 // errors of the export go on to the caller.
 QList<DayReadings> readExportAsking(QWidget *parent, const QString &fileName);
 
-// True when none of the days' tables is in the folder yet, or the user
-// chose "Ersätt" when asked whether to replace those that are.
-bool mayReplaceTables(QWidget *parent, const QString &folder, const QList<DayReadings> &days);
+// True when none of the days' tables is in the folder yet (existing is
+// empty), or the user chose "Ersätt" when asked whether to replace those that are.
+bool mayReplaceTables(QWidget *parent, const QStringList &existing);

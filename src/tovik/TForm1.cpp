@@ -5,6 +5,7 @@
 #include "ChartBackground.h"
 #include "DayTableFiles.h"
 #include "ErrorReport.h"
+#include "Errors.h"
 #include "FileDialog.h"
 #include "FileExists.h"
 #include "FreehandPen.h"
@@ -369,7 +370,11 @@ void TForm1::SaveBild1Click()
     const QString name = SavePictureDialog1->FileName;
     if (name.size() <= 2)
         return;
-    writeChartPicture(picture, name);
+    try {
+        writeChartPicture(picture, name);
+    } catch (const CreateError &e) {
+        throw WriteError(e.withoutReason()); // the window's message names no reason
+    }
 }
 
 // Reads an export, writes its days as tables into a folder the user picks,
@@ -387,12 +392,12 @@ void TForm1::Import1Click()
     if (!ImportFolderDialog1->Execute() || !QFileInfo(ImportFolderDialog1->FileName).isDir())
         return;
     const QString folder = ImportFolderDialog1->FileName;
-    if (!mayReplaceTables(this, folder, days))
+    // Only the tables the user agreed to replace are replaced; one that
+    // another program makes meanwhile is a clash, and nothing is written.
+    const QStringList existing = existingDayTables(folder, days);
+    if (!mayReplaceTables(this, existing))
         return;
-    // Day tables are readings kept for good: each is on the disk before it counts as written.
-    writeDayTables(folder, days, [](const QString &name, const QByteArray &bytes) {
-        writeFileAtomically(name, bytes, Durability::Synced);
-    });
+    writeDayTables(folder, days, existing);
     btovik.INFILNAMN = dayTablePath(folder, days.last());
     OpenDialog1->FileName = btovik.INFILNAMN;
     GETTAB(btovik, picture);
