@@ -7,7 +7,7 @@ packages=(
     fonts-liberation2
     xvfb xdotool x11-utils imagemagick openbox
     poppler-utils desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin groff-base
-    libcsv-dev tzdata
+    libcsv-dev tzdata strace
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -81,6 +82,7 @@ private slots:
     void failedForceKeepsTheTablesItWouldReplace();
     void forceKeepsOwnerGroupAndMode();
     void temporariesOfAKilledRunAreCleared();
+    void tablesAndTheirFolderReachTheDisk();
     void aFolderThatTakesNoFilesSaysWhy();
     void aBadExportWritesNothing_data();
     void aBadExportWritesNothing();
@@ -251,6 +253,34 @@ void tst_ImportCli::temporariesOfAKilledRunAreCleared()
     QCOMPARE(run.status, 0);
     QCOMPARE(entriesOf(dir.path()),
              (QStringList{".notes.txt", "2024-03-01.tab", "2024-03-02.tab"}));
+}
+
+// Each table is on the disk before any is put in place, and then the
+// folder's names once: a power cut after the summary loses no table. The
+// system calls are watched with strace where it is installed and allowed.
+void tst_ImportCli::tablesAndTheirFolderReachTheDisk()
+{
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.filePath("tables")).absolutePath();
+    QVERIFY(QDir().mkdir(folder));
+    const QString log = dir.filePath("calls");
+    QProcess p;
+    p.start(strace, {"-f", "-y", "-e", "trace=fsync,fdatasync,syncfs,sync", "-o", log,
+                     QStringLiteral(TOVIK_IMPORT), "-d", folder, "--tz", "Europe/Stockholm",
+                     fixture("libreview-mmol.csv")});
+    QVERIFY(p.waitForFinished(60000));
+    if (p.exitCode() != 0 && !QFile::exists(log))
+        QSKIP("strace may not trace here");
+    QCOMPARE(p.exitCode(), 0);
+    const QStringList calls = QString::fromUtf8(contents(log)).split(u'\n');
+    const QStringList folderSyncs = calls.filter("sync(").filter("<" + folder + ">)");
+    const QStringList tableSyncs = calls.filter("sync(").filter("<" + folder + "/.");
+    QCOMPARE(folderSyncs.size(), 1);
+    QCOMPARE(tableSyncs.size(), 2);
+    QCOMPARE(entriesOf(folder), (QStringList{"2024-03-01.tab", "2024-03-02.tab"}));
 }
 
 // The system's reason comes with the file that cannot be made.
