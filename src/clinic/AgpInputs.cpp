@@ -51,8 +51,7 @@ InputDay dayTableInput(const QString &fileName)
 {
     TableFile file;
     try {
-        if (!fileExists(fileName))
-            throw InOutError("File not found");
+        throwUnlessFile(fileName);
         file.open(fileName);
         return {readDayTable(file, fileName), fileName,
                 [fileName] { return tableChart(fileName); }};

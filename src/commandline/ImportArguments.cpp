@@ -1,11 +1,10 @@
 #include "ImportArguments.h"
 
-#include <QStringList>
 #include <QTimeZone>
 
 namespace {
 
-std::optional<QString> takeDateOrder(ImportOptions &options, const QString &value)
+Refusal takeDateOrder(ImportOptions &options, const QString &value)
 {
     if (value == QLatin1String("dmy"))
         options.dateOrder = DateOrder::DayMonth;
@@ -16,7 +15,7 @@ std::optional<QString> takeDateOrder(ImportOptions &options, const QString &valu
     return std::nullopt;
 }
 
-std::optional<QString> takeZone(ImportOptions &options, const QString &value)
+Refusal takeZone(ImportOptions &options, const QString &value)
 {
     options.timeZone = value.toUtf8();
     if (!QTimeZone(options.timeZone).isValid())
@@ -28,24 +27,18 @@ std::optional<QString> takeZone(ImportOptions &options, const QString &value)
 
 } // namespace
 
-bool isImportOption(const QString &option)
+std::vector<CommandLineOption> importOptions(ImportOptions &options)
 {
-    static const QStringList options = {"--name", "--id", "--tz", "--date-order"};
-    return options.contains(option);
-}
-
-std::optional<QString> takeImportOption(ImportOptions &options, const QString &option,
-                                        const QString &value)
-{
-    if (option == QLatin1String("--name"))
-        options.name = value;
-    else if (option == QLatin1String("--id"))
-        options.identity = value;
-    else if (option == QLatin1String("--tz"))
-        return takeZone(options, value);
-    else if (option == QLatin1String("--date-order"))
-        return takeDateOrder(options, value);
-    return std::nullopt;
+    return {
+        valueOption({QStringLiteral("name")}, options.name),
+        valueOption({QStringLiteral("id")}, options.identity),
+        {{QStringLiteral("tz")},
+         true,
+         [&options](const QString &v) { return takeZone(options, v); }},
+        {{QStringLiteral("date-order")},
+         true,
+         [&options](const QString &v) { return takeDateOrder(options, v); }},
+    };
 }
 
 bool importOptionsGiven(const ImportOptions &options)

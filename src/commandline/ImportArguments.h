@@ -1,19 +1,14 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "ImportOptions.h"
 
-#include <QString>
-#include <optional>
+#include <vector>
 
 // The options that say how exports are read, as every program takes them
 // from its command line: --name TEXT, --id TEXT, --tz ZONE and
-// --date-order dmy|mdy. Each takes a value.
-bool isImportOption(const QString &option);
-
-// Takes the option's value into options. Returns why the value is refused,
-// for a usage error, or nothing when it is taken.
-std::optional<QString> takeImportOption(ImportOptions &options, const QString &option,
-                                        const QString &value);
+// --date-order dmy|mdy, each taken into options.
+std::vector<CommandLineOption> importOptions(ImportOptions &options);
 
 // True when any of the options above was given.
 bool importOptionsGiven(const ImportOptions &options);

@@ -36,10 +36,17 @@ public:
     using TovikError::TovikError;
 };
 
-// A file that cannot be made or written, whatever it holds.
+// A file that cannot be made or written, whatever it holds; fileName names
+// it where the writer knew it, for messages that name the file first.
 class WriteError : public TovikError {
 public:
-    using TovikError::TovikError;
+    explicit WriteError(const std::string &message, std::string fileName = {})
+        : TovikError(message), fileName_(std::move(fileName))
+    {}
+    const std::string &fileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
 };
 
 // A file that cannot be made. what() gives the system's reason too
@@ -47,8 +54,8 @@ public:
 // shows the message it has always shown, without it.
 class CreateError : public WriteError {
 public:
-    CreateError(const std::string &message, std::string withoutReason)
-        : WriteError(message), withoutReason_(std::move(withoutReason))
+    CreateError(const std::string &message, std::string fileName, std::string withoutReason)
+        : WriteError(message, std::move(fileName)), withoutReason_(std::move(withoutReason))
     {}
     const std::string &withoutReason() const { return withoutReason_; }
 

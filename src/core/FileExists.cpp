@@ -10,11 +10,25 @@ bool fileExists(const QString &fileName)
     return !fileName.isEmpty() && info.exists() && !info.isDir();
 }
 
-void requireFile(const QString &fileName)
+void throwUnlessFile(const QString &fileName)
 {
     if (fileExists(fileName))
         return;
-    const QString why = QFileInfo(fileName).isDir() ? QStringLiteral("Is a folder, not a file")
-                                                    : QStringLiteral("File not found");
-    throw InOutError(QStringLiteral("%1: %2").arg(fileName, why).toStdString());
+    throw InOutError(QFileInfo(fileName).isDir() ? "Is a folder, not a file" : "File not found");
+}
+
+void requireFile(const QString &fileName)
+{
+    try {
+        throwUnlessFile(fileName);
+    } catch (const InOutError &e) {
+        throw InOutError(
+            QStringLiteral("%1: %2").arg(fileName, QString::fromUtf8(e.what())).toStdString());
+    }
+}
+
+void requireFolder(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        throw InOutError(QStringLiteral("%1: Path not found").arg(folder).toStdString());
 }

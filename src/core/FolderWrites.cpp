@@ -81,14 +81,15 @@ void cannotCreate(const QString &fileName, int error)
 {
     const QString message = QStringLiteral("Unable to create file \"%1\"").arg(fileName);
     throw CreateError(QStringLiteral("%1: %2").arg(message, qt_error_string(error)).toStdString(),
-                      message.toStdString());
+                      fileName.toStdString(), message.toStdString());
 }
 
 void cannotWrite(const QString &fileName, int error)
 {
     throw WriteError(QStringLiteral("Unable to write file \"%1\": %2")
                          .arg(fileName, qt_error_string(error))
-                         .toStdString());
+                         .toStdString(),
+                     fileName.toStdString());
 }
 
 QString whatStandsThere(const struct stat &st)

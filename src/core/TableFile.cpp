@@ -1,12 +1,12 @@
 #include "TableFile.h"
 
 #include "Errors.h"
+#include "InputOutput.h"
 
 #include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -15,27 +15,6 @@ constexpr qsizetype readChunk = 256 * 1024;
 constexpr char LF = '\n';
 constexpr char CR = '\r';
 constexpr char SUB = '\x1a';
-
-// The texts the runtime has always shown for the common input-output errors.
-std::string ioMessage(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return "File not found";
-    case ENOTDIR:
-        return "Path not found";
-    case EACCES:
-    case EPERM:
-        return "Access denied";
-    case EMFILE:
-    case ENFILE:
-        return "Too many open files";
-    case EIO:
-        return "Disk read error";
-    default:
-        return std::strerror(error);
-    }
-}
 
 // The first LF, CR or SUB from p on, or end; eight bytes at a time, so that
 // a line of megabytes streams by quickly.
@@ -103,11 +82,7 @@ void TableFile::open(const QString &fileName)
 {
     close();
     lineNumber_ = 0;
-    const QByteArray path = fileName.toLocal8Bit();
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw InOutError(ioMessage(errno));
-    fd_ = fd;
+    fd_ = openForReading(fileName);
     ownsFd_ = true;
 }
 
@@ -159,7 +134,7 @@ bool TableFile::fill()
             return n > 0;
         }
         if (errno != EINTR)
-            throw InOutError(errno == EISDIR ? ioMessage(EACCES) : ioMessage(EIO));
+            throw InOutError(readFailureMessage(errno));
     }
 }
 

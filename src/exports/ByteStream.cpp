@@ -1,8 +1,10 @@
 #include "ByteStream.h"
 
 #include "ImportError.h"
+#include "InputOutput.h"
 
 #include <QIODevice>
+#include <cerrno>
 
 ByteStream::ByteStream(QIODevice &device) : device_(device)
 {
@@ -16,8 +18,9 @@ QByteArray ByteStream::read()
 {
     QByteArray piece(pieceSize, Qt::Uninitialized);
     const qint64 n = device_.read(piece.data(), pieceSize);
+    // In the words the tables' reader uses for a read that failed.
     if (n < 0)
-        throw ImportError(QStringLiteral("cannot be read: %1").arg(device_.errorString()));
+        throw ImportError(QString::fromStdString(ioMessage(EIO)));
     piece.truncate(n);
     return piece;
 }

@@ -2,11 +2,15 @@
 
 #include "ByteStream.h"
 #include "DayTableText.h"
+#include "Errors.h"
 #include "ExportFormat.h"
 #include "ExportReaders.h"
+#include "FileExists.h"
 #include "ImportError.h"
+#include "InputOutput.h"
 
 #include <QFile>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +40,22 @@ ExportReadings readFormat(ByteStream &stream, const DetectedExport &found,
 template <typename Error> [[noreturn]] void rethrowIn(const Error &e, const QString &fileName)
 {
     throw e.inFile(fileName);
+}
+
+// Opens the file into file, which closes it again.
+void openedFile(QFile &file, const QString &fileName)
+{
+    int fd = -1;
+    try {
+        throwUnlessFile(fileName);
+        fd = openForReading(fileName);
+    } catch (const InOutError &e) {
+        throw ImportError(QString::fromUtf8(e.what()));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw ImportError(file.errorString());
+    }
 }
 
 } // namespace
@@ -70,10 +90,11 @@ ExportReadings readExport(QIODevice &device, const ImportOptions &options)
 
 ExportReadings readExportFile(const QString &fileName, const ImportOptions &options)
 {
-    QFile file(fileName);
+    QFile file;
     try {
-        if (!file.open(QIODevice::ReadOnly))
-            throw ImportError(QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+        // A missing file, a folder or one that cannot be opened, in the words
+        // the tables' reader uses.
+        openedFile(file, fileName);
         return readExport(file, options);
     } catch (const DateOrderUndecided &e) {
         rethrowIn(e, fileName);

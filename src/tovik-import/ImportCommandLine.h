@@ -1,10 +1,11 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "ImportOptions.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <variant>
 
 struct ImportCommand {
     QString folder = QStringLiteral(".");
@@ -13,15 +14,8 @@ struct ImportCommand {
     QStringList exports;
 };
 
-// The outcome of reading the command line: a command to run, or a text to
-// print and the exit status to end with (0 for --help and --version, 2 for
-// a usage error).
-struct ParsedImportCommand {
-    std::optional<ImportCommand> command;
-    QString message;
-    int exitStatus = 0;
-};
-
-ParsedImportCommand parseImportCommandLine(const QStringList &arguments);
+// The command to run, or the text that ends the program instead (the help,
+// the version or a usage error).
+std::variant<ImportCommand, CommandLineText> parseImportCommandLine(const QStringList &arguments);
 
 QString importUsageText();

@@ -1,22 +1,17 @@
 #include "DayTableFiles.h"
 #include "Errors.h"
+#include "FileExists.h"
 #include "FolderWrites.h"
 #include "Import.h"
 #include "ImportCommandLine.h"
 #include "ImportError.h"
 #include "ImportReport.h"
+#include "StandardOutput.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
-
-void print(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
 
 const QString nothingWritten =
     QStringLiteral("tovik-import: nothing written; --force replaces these tables\n");
@@ -46,8 +41,10 @@ QStringList replaceable(const ImportCommand &c, const QList<DayReadings> &days)
 
 int runImport(const ImportCommand &c)
 {
-    if (!QFileInfo(c.folder).isDir()) {
-        print(stderr, QStringLiteral("%1: no such folder\n").arg(c.folder));
+    try {
+        requireFolder(c.folder);
+    } catch (const InOutError &e) {
+        print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
         return 1;
     }
     try {
@@ -61,6 +58,12 @@ int runImport(const ImportCommand &c)
         return 0;
     } catch (const ClashError &e) { // a table made by another run since the check above
         print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n') + nothingWritten);
+    } catch (const WriteError &e) {
+        // The table that could not be written leads, as tovik-render's outputs do.
+        const QString table = QString::fromStdString(e.fileName());
+        print(stderr, QStringLiteral("%1: %2\n")
+                          .arg(table.isEmpty() ? QStringLiteral("tovik-import") : table,
+                               QString::fromUtf8(e.what())));
     } catch (const ImportError &e) {
         print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
     } catch (const TovikError &e) {
@@ -74,10 +77,8 @@ int runImport(const ImportCommand &c)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const ParsedImportCommand parsed = parseImportCommandLine(QCoreApplication::arguments());
-    if (!parsed.command) {
-        print(parsed.exitStatus == 0 ? stdout : stderr, parsed.message);
-        return parsed.exitStatus;
-    }
-    return runImport(*parsed.command);
+    const auto parsed = parseImportCommandLine(QCoreApplication::arguments());
+    if (const auto *end = std::get_if<CommandLineText>(&parsed))
+        return showCommandLineText(end->text, end->exitStatus);
+    return runImport(std::get<ImportCommand>(parsed));
 }

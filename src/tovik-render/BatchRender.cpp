@@ -2,9 +2,9 @@
 
 #include "AtomicWrite.h"
 #include "Errors.h"
+#include "FileExists.h"
 #include "RenderSteps.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
@@ -101,14 +101,14 @@ std::optional<TableStatistics> renderOne(const RenderOptions &o, const ChartPict
 
 int renderEach(const RenderOptions &o)
 {
-    if (!QFileInfo(o.eachDir).isDir()) {
-        print(stderr, QStringLiteral("%1: Path not found\n").arg(o.eachDir));
-        return 1;
-    }
-    clearTemporaries(o.eachDir);
     ChartPicture start;
     try {
+        requireFolder(o.eachDir);
+        clearTemporaries(o.eachDir);
         startPicture(start, o);
+    } catch (const InOutError &e) { // no folder: its name leads the message
+        print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+        return 1;
     } catch (const Failed &) {
         return 1;
     }

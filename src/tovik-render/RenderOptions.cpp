@@ -3,164 +3,94 @@
 #include "ImportArguments.h"
 #include "PictureFormats.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
 namespace {
 
-ParsedCommandLine usageError(const QString &why)
-{
-    return {std::nullopt, QStringLiteral("tovik-render: %1\n%2").arg(why, usageText()), 2};
-}
+const QString program = QStringLiteral("tovik-render");
 
-// The value of an option that takes one, at position i; moves i past it.
-std::optional<QString> valueOf(const QStringList &args, qsizetype &i)
-{
-    if (i + 1 >= args.size())
-        return std::nullopt;
-    return args[++i];
-}
-
-QString versionText()
-{
-    return QStringLiteral("tovik-render %1\n").arg(QStringLiteral(TOVIK_VERSION));
-}
-
-// A step of reading the command line: empty to go on, or the outcome that ends it.
-using Step = std::optional<ParsedCommandLine>;
-
-Step takeStart(RenderOptions &o, const QStringList &args, qsizetype &i)
+Refusal takeStart(RenderOptions &o, RenderOptions::Start start, const QString &background = {})
 {
     if (o.start != RenderOptions::Start::Chart)
-        return usageError(QStringLiteral("choose one of --background and --blank"));
-    if (args[i] == QLatin1String("--blank")) {
-        o.start = RenderOptions::Start::Blank;
-        return std::nullopt;
-    }
-    const auto file = valueOf(args, i);
-    if (!file)
-        return usageError(QStringLiteral("--background needs a file"));
-    o.start = RenderOptions::Start::Background;
-    o.background = *file;
+        return QStringLiteral("choose one of --background and --blank");
+    o.start = start;
+    o.background = background;
     return std::nullopt;
 }
 
-Step takeOutput(RenderOptions &o, const QStringList &args, qsizetype &i)
+CommandLineOption dateOption(const QString &name, QDate &date)
 {
-    const QString &option = args[i];
-    const auto file = valueOf(args, i);
-    if (!file || file->isEmpty())
-        return usageError(QStringLiteral("%1 needs a file").arg(option));
-    // "-" is standard output, as without -o: written into, never a file named "-".
-    o.output = *file == QLatin1String("-") ? QString() : *file;
-    return std::nullopt;
+    return {{name}, true, [name, &date](const QString &text) -> Refusal {
+                date = QDate::fromString(text, Qt::ISODate);
+                if (!date.isValid())
+                    return QStringLiteral("--%1 needs a date such as 2024-03-01").arg(name);
+                return std::nullopt;
+            }};
 }
 
-bool isAgpOption(const QString &a)
+CommandLineSyntax renderSyntax(RenderOptions &o)
 {
-    return a == QLatin1String("--agp") || a == QLatin1String("--metrics") ||
-           a == QLatin1String("--from") || a == QLatin1String("--to");
-}
-
-Step takeAgpOption(RenderOptions &o, const QStringList &args, qsizetype &i)
-{
-    const QString option = args[i];
-    if (option == QLatin1String("--agp")) {
-        o.agp = true;
-        return std::nullopt;
-    }
-    if (option == QLatin1String("--metrics")) {
-        o.metrics = true;
-        return std::nullopt;
-    }
-    const auto text = valueOf(args, i);
-    const QDate date = text ? QDate::fromString(*text, Qt::ISODate) : QDate();
-    if (!date.isValid())
-        return usageError(QStringLiteral("%1 needs a date such as 2024-03-01").arg(option));
-    (option == QLatin1String("--from") ? o.from : o.to) = date;
-    return std::nullopt;
-}
-
-// How the exports among the --agp inputs are read: --name, --id, --tz, --date-order.
-Step takeExportOption(RenderOptions &o, const QStringList &args, qsizetype &i)
-{
-    const QString option = args[i];
-    const auto value = valueOf(args, i);
-    if (!value || value->isEmpty())
-        return usageError(QStringLiteral("%1 needs a value").arg(option));
-    if (const auto refused = takeImportOption(o.exports, option, *value))
-        return usageError(*refused);
-    return std::nullopt;
+    using Start = RenderOptions::Start;
+    CommandLineSyntax syntax{program, usageText(), {}, {}};
+    syntax.options = {
+        {{QStringLiteral("background")},
+         true,
+         [&o](const QString &file) { return takeStart(o, Start::Background, file); }},
+        {{QStringLiteral("blank")},
+         false,
+         [&o](const QString &) { return takeStart(o, Start::Blank); }},
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         true,
+         [&o](const QString &file) -> Refusal {
+             // "-" is standard output, as without -o: written into, never a file named "-".
+             o.output = file == QLatin1String("-") ? QString() : file;
+             return std::nullopt;
+         }},
+        switchOption({QStringLiteral("stats")}, o.stats),
+        valueOption({QStringLiteral("each")}, o.eachDir),
+        {{QStringLiteral("format")},
+         true,
+         [&o](const QString &ext) -> Refusal {
+             o.format = ext.toLower();
+             return std::nullopt;
+         }},
+        switchOption({QStringLiteral("agp")}, o.agp),
+        switchOption({QStringLiteral("metrics")}, o.metrics),
+        dateOption(QStringLiteral("from"), o.from),
+        dateOption(QStringLiteral("to"), o.to),
+    };
+    // How the exports among the --agp inputs are read.
+    for (CommandLineOption &option : importOptions(o.exports))
+        syntax.options.push_back(std::move(option));
+    return syntax;
 }
 
 // What --agp cannot go with, and the options that need it.
-Step agpUsageError(const RenderOptions &o)
+Refusal agpRefusal(const RenderOptions &o)
 {
     if (!o.agp && (o.metrics || o.from.isValid() || o.to.isValid()))
-        return usageError(QStringLiteral("--metrics, --from and --to go with --agp"));
+        return QStringLiteral("--metrics, --from and --to go with --agp");
     if (!o.agp && importOptionsGiven(o.exports))
-        return usageError(QStringLiteral("--name, --id, --tz and --date-order go with --agp: "
-                                         "they say how exports are read"));
+        return QStringLiteral("--name, --id, --tz and --date-order go with --agp: "
+                              "they say how exports are read");
     if (!o.agp)
         return std::nullopt;
     if (o.start != RenderOptions::Start::Chart)
-        return usageError(QStringLiteral("--agp draws on the built-in chart: leave out "
-                                         "--background and --blank"));
+        return QStringLiteral("--agp draws on the built-in chart: leave out "
+                              "--background and --blank");
     if (o.stats)
-        return usageError(QStringLiteral("--stats is for plotted tables; --agp has --metrics"));
+        return QStringLiteral("--stats is for plotted tables; --agp has --metrics");
     if (!o.eachDir.isEmpty())
-        return usageError(QStringLiteral("--agp draws one profile of all the days: leave out "
-                                         "--each"));
+        return QStringLiteral("--agp draws one profile of all the days: leave out --each");
     if (o.from.isValid() && o.to.isValid() && o.from > o.to)
-        return usageError(QStringLiteral("--from comes after --to"));
+        return QStringLiteral("--from comes after --to");
     if (o.tables.contains(QStringLiteral("-")))
-        return usageError(QStringLiteral("--agp reads files, not standard input"));
+        return QStringLiteral("--agp reads files, not standard input");
     if (o.output.isEmpty() && o.metrics)
-        return usageError(
-            QStringLiteral("--metrics needs -o OUT: the picture takes standard output"));
+        return QStringLiteral("--metrics needs -o OUT: the picture takes standard output");
     return std::nullopt;
-}
-
-Step takeEach(RenderOptions &o, const QStringList &args, qsizetype &i)
-{
-    const QString &option = args[i];
-    const auto value = valueOf(args, i);
-    if (!value || value->isEmpty())
-        return usageError(QStringLiteral("%1 needs %2")
-                              .arg(option, option == QLatin1String("--each")
-                                               ? QStringLiteral("a folder")
-                                               : QStringLiteral("an extension")));
-    if (option == QLatin1String("--each"))
-        o.eachDir = *value;
-    else
-        o.format = value->toLower();
-    return std::nullopt;
-}
-
-Step takeOption(RenderOptions &o, const QStringList &args, qsizetype &i)
-{
-    const QString &a = args[i];
-    if (a == QLatin1String("--help") || a == QLatin1String("-h"))
-        return ParsedCommandLine{std::nullopt, usageText(), 0};
-    if (a == QLatin1String("--version"))
-        return ParsedCommandLine{std::nullopt, versionText(), 0};
-    if (a == QLatin1String("--stats")) {
-        o.stats = true;
-        return std::nullopt;
-    }
-    if (a == QLatin1String("--blank") || a == QLatin1String("--background"))
-        return takeStart(o, args, i);
-    if (a == QLatin1String("-o") || a == QLatin1String("--output"))
-        return takeOutput(o, args, i);
-    if (isAgpOption(a))
-        return takeAgpOption(o, args, i);
-    if (isImportOption(a))
-        return takeExportOption(o, args, i);
-    if (a == QLatin1String("--each") || a == QLatin1String("--format"))
-        return takeEach(o, args, i);
-    return usageError(QStringLiteral("unknown option %1").arg(a));
 }
 
 bool knownFormat(const QString &ext)
@@ -169,55 +99,65 @@ bool knownFormat(const QString &ext)
 }
 
 // Two tables that would write the same file, as a usage error; none when all differ.
-Step nameClash(const RenderOptions &o)
+Refusal nameClash(const RenderOptions &o)
 {
     QHash<QString, QString> tableFor;
     for (const QString &table : o.tables) {
         const QString out = eachOutputName(o, table);
         if (const auto seen = tableFor.constFind(out); seen != tableFor.cend())
-            return usageError(QStringLiteral("%1 and %2 would both write %3")
-                                  .arg(*seen, table, QDir::toNativeSeparators(out)));
+            return QStringLiteral("%1 and %2 would both write %3")
+                .arg(*seen, table, QDir::toNativeSeparators(out));
         tableFor.insert(out, table);
     }
     return std::nullopt;
 }
 
-// The options of a batch (--each), or the usage error they make.
-Step checkedEach(const RenderOptions &o)
+// What the options of a batch (--each) cannot go with.
+Refusal eachRefusal(const RenderOptions &o)
 {
     if (o.eachDir.isEmpty()) {
         if (o.format != QLatin1String("png"))
-            return usageError(QStringLiteral("--format needs --each"));
+            return QStringLiteral("--format needs --each");
         return std::nullopt;
     }
     if (!o.output.isEmpty())
-        return usageError(QStringLiteral("choose one of -o and --each"));
+        return QStringLiteral("choose one of -o and --each");
     if (!knownFormat(o.format))
-        return usageError(QStringLiteral("unknown format %1").arg(o.format));
+        return QStringLiteral("unknown format %1").arg(o.format);
     if (o.tables.contains(QStringLiteral("-")))
-        return usageError(QStringLiteral("--each needs named tables, not standard input"));
+        return QStringLiteral("--each needs named tables, not standard input");
     return nameClash(o);
 }
 
-// The options once every argument is read, or the usage error they make.
-ParsedCommandLine checked(const RenderOptions &o, bool stdoutIsTerminal)
+// Every extension -o understands: "bmp, xpm, png, …, jfif or pdf".
+QString outputExtensions()
+{
+    QStringList extensions;
+    for (const PictureFormat &format : pictureFormats())
+        extensions += format.extensions;
+    return extensions.join(QStringLiteral(", ")) + QStringLiteral(" or pdf");
+}
+
+// What the options make of each other once every argument is read.
+Refusal refusal(const RenderOptions &o, bool stdoutIsTerminal)
 {
     if (o.tables.isEmpty())
-        return usageError(QStringLiteral("no table given"));
-    if (Step agpError = agpUsageError(o))
-        return *agpError;
-    if (Step end = checkedEach(o))
-        return *end;
-    if (!o.eachDir.isEmpty())
-        return {o, {}, 0};
+        return QStringLiteral("no table given");
+    // The format is chosen by the extension alone; without one the file would be a BMP by chance.
+    if (!o.output.isEmpty() && extensionOf(o.output).isEmpty())
+        return QStringLiteral("-o %1 needs an extension that names its format: %2")
+            .arg(o.output, outputExtensions());
+    if (Refusal agp = agpRefusal(o))
+        return agp;
+    if (Refusal each = eachRefusal(o); each || !o.eachDir.isEmpty())
+        return each;
     if (o.output.isEmpty() && stdoutIsTerminal)
-        return usageError(QStringLiteral("give -o OUT, or send standard output elsewhere"));
+        return QStringLiteral("give -o OUT, or send standard output elsewhere");
     if (o.output.isEmpty() && o.stats)
-        return usageError(
-            QStringLiteral("--stats needs -o OUT: the picture takes standard output"));
+        return QStringLiteral("--stats needs -o OUT: the picture takes standard output");
     if (o.tables.count(QStringLiteral("-")) > 1)
-        return usageError(QStringLiteral("standard input can be read only once"));
-    return {o, {}, 0};
+        return QStringLiteral("standard input can be read only once");
+    return std::nullopt;
 }
 
 } // namespace
@@ -260,22 +200,22 @@ QString usageText()
         "  --tz ZONE          with --agp: show the exports' UTC times in this zone\n"
         "  --date-order dmy|mdy  with --agp: how to read an export's dates such as\n"
         "                     01-03-2024 when no row of it tells\n"
-        "  --help             show this text\n"
-        "  --version          show the version\n");
+        "  -h, --help         show this text\n"
+        "  --version          show the version\n"
+        "\n"
+        "An option's value may also follow an equals sign (--output=chart.png);\n"
+        "-- ends the options.\n");
 }
 
-ParsedCommandLine parseCommandLine(const QStringList &arguments, bool stdoutIsTerminal)
+std::variant<RenderOptions, CommandLineText> parseCommandLine(const QStringList &arguments,
+                                                              bool stdoutIsTerminal)
 {
     RenderOptions o;
-    bool optionsEnded = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (optionsEnded || a == QLatin1String("-") || !a.startsWith(QLatin1Char('-')))
-            o.tables << a;
-        else if (a == QLatin1String("--"))
-            optionsEnded = true;
-        else if (Step end = takeOption(o, arguments, i))
-            return *end;
-    }
-    return checked(o, stdoutIsTerminal);
+    const auto read = readCommandLine(renderSyntax(o), arguments);
+    if (const auto *end = std::get_if<CommandLineText>(&read))
+        return *end;
+    o.tables = std::get<QStringList>(read);
+    if (const Refusal refused = refusal(o, stdoutIsTerminal))
+        return usageError(program, *refused);
+    return o;
 }

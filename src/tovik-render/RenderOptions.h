@@ -1,11 +1,12 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "ImportOptions.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <variant>
 
 struct RenderOptions {
     enum class Start { Chart, Background, Blank };
@@ -30,15 +31,9 @@ struct RenderOptions {
 // table's file name without its extension.
 QString eachOutputName(const RenderOptions &o, const QString &table);
 
-// The outcome of reading the command line: options to render with, or a text
-// to print and the exit status to end with (0 for --help and --version, 2 for
-// a usage error).
-struct ParsedCommandLine {
-    std::optional<RenderOptions> options;
-    QString message;
-    int exitStatus = 0;
-};
-
-ParsedCommandLine parseCommandLine(const QStringList &arguments, bool stdoutIsTerminal);
+// The options to render with, or the text that ends the program instead (the
+// help, the version or a usage error).
+std::variant<RenderOptions, CommandLineText> parseCommandLine(const QStringList &arguments,
+                                                              bool stdoutIsTerminal);
 
 QString usageText();

@@ -35,8 +35,7 @@ void startPicture(ChartPicture &picture, const RenderOptions &o)
         break;
     case RenderOptions::Start::Background:
         try {
-            if (!fileExists(o.background))
-                throw InOutError("File not found");
+            throwUnlessFile(o.background);
             picture.replace(readPictureFile(o.background));
         } catch (const TovikError &e) {
             fail(o.background, e);
@@ -57,8 +56,8 @@ void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
     // Until this table is open, the line count is still the previous table's.
     bool opened = false;
     try {
-        if (!standardInput && !fileExists(table))
-            throw InOutError("File not found");
+        if (!standardInput)
+            throwUnlessFile(table);
         const auto open = [&] {
             if (standardInput)
                 unit.INFIL.openDescriptor(STDIN_FILENO);

@@ -73,11 +73,12 @@ int endProcess(int status)
     return status;
 }
 
-// Standard error is for the user's errors; Qt's own notes stay out of it.
+// Standard error is for the user's errors; Qt's own notes stay out of it,
+// and what it must say begins with the program's name, as every diagnostic does.
 void quietQt(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        print(stderr, message + QLatin1Char('\n'));
+        print(stderr, QStringLiteral("tovik-render: %1\n").arg(message));
 }
 
 } // namespace
@@ -96,10 +97,10 @@ int main(int argc, char *argv[])
     // does it once per process, whoever asks first.
     std::jthread fontConfiguration([] { FcInit(); });
     QGuiApplication application(argc, argv);
-    const ParsedCommandLine parsed =
-        parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
-    if (!parsed.options)
-        return showCommandLineText(parsed.message, parsed.exitStatus);
+    const auto parsed = parseCommandLine(QGuiApplication::arguments(), isatty(STDOUT_FILENO));
+    if (const auto *end = std::get_if<CommandLineText>(&parsed))
+        return showCommandLineText(end->text, end->exitStatus);
     fontConfiguration.join();
-    return endProcess(parsed.options->agp ? renderAgp(*parsed.options) : render(*parsed.options));
+    const RenderOptions &options = std::get<RenderOptions>(parsed);
+    return endProcess(options.agp ? renderAgp(options) : render(options));
 }

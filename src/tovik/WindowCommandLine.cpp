@@ -4,17 +4,20 @@
 
 namespace {
 
-WindowCommandLine usageError(const QString &why)
-{
-    return {std::nullopt, QStringLiteral("tovik: %1\n%2").arg(why, windowUsageText()), 2};
-}
-
 QString pictureExtensions()
 {
     QStringList all;
     for (const PictureFormat &f : pictureFormats())
         all << f.extensions;
     return all.join(QLatin1Char(' '));
+}
+
+CommandLineSyntax windowSyntax()
+{
+    return {QStringLiteral("tovik"),
+            windowUsageText(),
+            {},
+            QStringLiteral("the window reads files, not standard input (tovik-render reads -)")};
 }
 
 } // namespace
@@ -28,32 +31,18 @@ QString windowUsageText()
                "as a table, as \"Hämta Tabell\" does. Pictures are the files ending in\n"
                "  %1\n"
                "\n"
-               "  --help     show this text\n"
-               "  --version  show the version\n"
-               "  --         take what follows as files, even when it begins with -\n")
+               "  -h, --help  show this text\n"
+               "  --version   show the version\n"
+               "  --          take what follows as files, even when it begins with -\n")
         .arg(pictureExtensions());
 }
 
-WindowCommandLine parseWindowCommandLine(const QStringList &arguments)
+std::variant<QStringList, CommandLineText> parseWindowCommandLine(const QStringList &arguments)
 {
-    QStringList files;
-    bool optionsEnded = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (optionsEnded || !a.startsWith(QLatin1Char('-')))
-            files << a;
-        else if (a == QLatin1String("--"))
-            optionsEnded = true;
-        else if (a == QLatin1String("--help") || a == QLatin1String("-h"))
-            return {std::nullopt, windowUsageText(), 0};
-        else if (a == QLatin1String("--version"))
-            return {std::nullopt, QStringLiteral("tovik %1\n").arg(QStringLiteral(TOVIK_VERSION)),
-                    0};
-        else if (a == QLatin1String("-"))
-            return usageError(QStringLiteral("the window reads files, not standard input "
-                                             "(tovik-render reads -)"));
-        else
-            return usageError(QStringLiteral("unknown option %1").arg(a));
-    }
-    return {files, {}, 0};
+    return readCommandLine(windowSyntax(), arguments);
+}
+
+std::optional<CommandLineText> windowHelpOrVersion(const QStringList &arguments)
+{
+    return helpOrVersion(windowSyntax(), arguments);
 }

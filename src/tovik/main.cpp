@@ -4,20 +4,38 @@
 
 #include <QApplication>
 
+namespace {
+
+// The arguments as the application object would decode them.
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Without a display the application object ends the process, so the
+    // answers that need none come first.
+    if (const auto answer = windowHelpOrVersion(argumentsOf(argc, argv)))
+        return showCommandLineText(answer->text, answer->exitStatus);
     QApplication application(argc, argv);
-    const WindowCommandLine parsed = parseWindowCommandLine(QApplication::arguments());
-    if (!parsed.files)
-        return showCommandLineText(parsed.message, parsed.exitStatus);
+    const auto parsed = parseWindowCommandLine(QApplication::arguments());
+    if (const auto *end = std::get_if<CommandLineText>(&parsed))
+        return showCommandLineText(end->text, end->exitStatus);
     TForm1 form;
     Form1 = &form;
     application.setWindowIcon(form.windowIcon()); // the task bar's icon too
     form.show();
     // The files are taken once the window is up, as if chosen one by one.
-    if (!parsed.files->isEmpty())
+    const QStringList &files = std::get<QStringList>(parsed);
+    if (!files.isEmpty())
         QMetaObject::invokeMethod(
-            &form, [&form, files = *parsed.files] { form.OpenFiles(files); }, Qt::QueuedConnection);
+            &form, [&form, files] { form.OpenFiles(files); }, Qt::QueuedConnection);
     application.exec();
     return 0;
 }

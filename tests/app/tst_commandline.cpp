@@ -28,6 +28,8 @@ private slots:
     void theProgramEndsBeforeAnyWindow_data();
     void theProgramEndsBeforeAnyWindow();
     void aFullStandardOutputIsAnError();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
 };
 
 void tst_CommandLine::parsing_data()
@@ -48,14 +50,19 @@ void tst_CommandLine::parsing_data()
     QTest::newRow("--help after a file: the help")
         << QStringList{"a.tab", "--help"} << none << 0 << "Usage: tovik [FILE]...\n";
     QTest::newRow("-h: the help") << QStringList{"-h"} << none << 0 << "Usage: tovik [FILE]...\n";
-    QTest::newRow("--version") << QStringList{"--version"} << none << 0 << "tovik 1.0.0\n";
-    QTest::newRow("an unknown option after the files")
+    QTest::newRow("--help wins over an unknown option before it")
+        << QStringList{"--verbose", "--help"} << none << 0 << "Usage: tovik [FILE]...\n";
+    QTest::newRow("--version") << QStringList{"--version"} << none << 0
+                               << "tovik " TOVIK_VERSION "\n";
+    QTest::newRow("an unknown option after the files: one line and where the help is")
         << QStringList{"a.tab", "--verbose"} << none << 2
-        << "tovik: unknown option --verbose\nUsage: tovik [FILE]...\n";
+        << "tovik: unknown option --verbose\nTry 'tovik --help'.\n";
     QTest::newRow("an unknown short option")
-        << QStringList{"-x"} << none << 2 << "tovik: unknown option -x\nUsage: tovik";
+        << QStringList{"-x"} << none << 2 << "tovik: unknown option -x\nTry 'tovik --help'.\n";
     QTest::newRow("- alone: standard input is not read")
-        << QStringList{"-"} << none << 2 << "tovik: the window reads files, not standard input";
+        << QStringList{"-"} << none << 2
+        << "tovik: the window reads files, not standard input (tovik-render reads -)\n"
+           "Try 'tovik --help'.\n";
 }
 
 void tst_CommandLine::parsing()
@@ -64,13 +71,18 @@ void tst_CommandLine::parsing()
     QFETCH(QStringList, files);
     QFETCH(int, exitStatus);
     QFETCH(QString, message);
-    const WindowCommandLine parsed =
-        parseWindowCommandLine(QStringList{QStringLiteral("tovik")} + arguments);
-    QCOMPARE(parsed.exitStatus, exitStatus);
-    QCOMPARE(bool(parsed.files), message.isEmpty());
-    if (parsed.files)
-        QCOMPARE(*parsed.files, files);
-    QVERIFY2(parsed.message.startsWith(message), qPrintable(parsed.message));
+    const auto parsed = parseWindowCommandLine(QStringList{QStringLiteral("tovik")} + arguments);
+    if (message.isEmpty()) {
+        QVERIFY(std::holds_alternative<QStringList>(parsed));
+        QCOMPARE(std::get<QStringList>(parsed), files);
+        return;
+    }
+    QVERIFY(std::holds_alternative<CommandLineText>(parsed));
+    const CommandLineText &end = std::get<CommandLineText>(parsed);
+    QCOMPARE(end.exitStatus, exitStatus);
+    // The help is long: its first line tells it.
+    QVERIFY2(exitStatus == 0 ? end.text.startsWith(message) : end.text == message,
+             qPrintable(end.text));
 }
 
 void tst_CommandLine::theProgramEndsBeforeAnyWindow_data()
@@ -83,14 +95,17 @@ void tst_CommandLine::theProgramEndsBeforeAnyWindow_data()
         << QStringList{"--help"} << 0 << "Usage: tovik [FILE]...\n"
         << QString();
     QTest::newRow("--version on standard output")
-        << QStringList{"--version"} << 0 << "tovik 1.0.0\n"
+        << QStringList{"--version"} << 0 << "tovik " TOVIK_VERSION "\n"
         << QString();
     QTest::newRow("Qt's own options are Qt's")
-        << QStringList{"-platform", "offscreen", "--version"} << 0 << "tovik 1.0.0\n"
+        << QStringList{"-platform", "offscreen", "--version"} << 0 << "tovik " TOVIK_VERSION "\n"
         << QString();
+    QTest::newRow("Qt's own options are not refused; the unknown one after them is")
+        << QStringList{"-platform", "offscreen", "--bogus"} << 2 << QString()
+        << "tovik: unknown option --bogus\nTry 'tovik --help'.\n";
     QTest::newRow("an unknown option: a usage error on standard error, status 2")
         << QStringList{"dag.tab", "--bogus"} << 2 << QString()
-        << "tovik: unknown option --bogus\nUsage: tovik [FILE]...\n";
+        << "tovik: unknown option --bogus\nTry 'tovik --help'.\n";
 }
 
 // The real program: a window would keep it running, and the test would
@@ -111,7 +126,7 @@ void tst_CommandLine::theProgramEndsBeforeAnyWindow()
     const QString printed = QString::fromUtf8(tovik.readAllStandardOutput());
     const QString errors = QString::fromUtf8(tovik.readAllStandardError());
     QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
-    QVERIFY2(err.isEmpty() ? errors.isEmpty() : errors.startsWith(err), qPrintable(errors));
+    QCOMPARE(errors, err);
 }
 
 void tst_CommandLine::aFullStandardOutputIsAnError()
@@ -125,6 +140,40 @@ void tst_CommandLine::aFullStandardOutputIsAnError()
     QCOMPARE(tovik.exitCode(), 1);
     QCOMPARE(tovik.readAllStandardError(),
              QByteArray("(standard output): No space left on device\n"));
+}
+
+void tst_CommandLine::helpAndVersionNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("--help") << QStringList{"--help"} << "Usage: tovik [FILE]...\n";
+    QTest::newRow("-h among files") << QStringList{"dag.tab", "-h"} << "Usage: tovik [FILE]...\n";
+    QTest::newRow("--version") << QStringList{"--version"} << "tovik " TOVIK_VERSION "\n";
+    QTest::newRow("--version after Qt's own option")
+        << QStringList{"-platform", "xcb", "--version"} << "tovik " TOVIK_VERSION "\n";
+}
+
+// The X11 platform with no display to open: the application object would end
+// the process (status 134), but help and version are answered before it.
+void tst_CommandLine::helpAndVersionNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    QTemporaryDir runtime;
+    QProcess tovik;
+    prepare(tovik, runtime);
+    QProcessEnvironment environment = tovik.processEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    tovik.setProcessEnvironment(environment);
+    tovik.start(QStringLiteral(TOVIK_PROGRAM), arguments);
+    QVERIFY(tovik.waitForFinished(20000));
+    QCOMPARE(tovik.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tovik.readAllStandardError(), QByteArray());
+    QCOMPARE(tovik.exitCode(), 0);
+    const QString printed = QString::fromUtf8(tovik.readAllStandardOutput());
+    QVERIFY2(printed.startsWith(out), qPrintable(printed));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)

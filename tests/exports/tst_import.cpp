@@ -296,8 +296,9 @@ void tst_Import::badInputSaysWhy_data()
         << "unknown-format.txt"
         << "unknown-format.txt: not an export that tovik knows; it reads " + knownExportFormats();
     QTest::newRow("a file that is not there") << "missing.csv"
-                                              << "missing.csv: cannot be opened: No such file or "
-                                                 "directory";
+                                              << "missing.csv: File not found";
+    QTest::newRow("a folder is no export") << "."
+                                           << ".: Is a folder, not a file";
 }
 
 void tst_Import::badInputSaysWhy()

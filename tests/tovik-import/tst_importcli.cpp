@@ -75,6 +75,7 @@ class tst_ImportCli : public QObject {
 private slots:
     void writesOneTablePerDayAndSaysSo();
     void writesIntoTheCurrentFolderByDefault();
+    void valuesAfterAnEqualsSign();
     void existingTablesStopEverythingWithoutForce();
     void forceReplacesThem();
     void thingsInTheWayOfATable_data();
@@ -88,7 +89,10 @@ private slots:
     void aBadExportWritesNothing();
     void usageErrors_data();
     void usageErrors();
+    void helpAndVersion_data();
     void helpAndVersion();
+    void aFullStandardOutputIsAnError_data();
+    void aFullStandardOutputIsAnError();
 };
 
 void tst_ImportCli::writesOneTablePerDayAndSaysSo()
@@ -116,6 +120,17 @@ void tst_ImportCli::writesIntoTheCurrentFolderByDefault()
     const Run run = runImport({"--tz", "UTC", fixture("xdrip-sidiary.csv")}, dir.path());
     QCOMPARE(run.status, 0);
     QVERIFY(QFile::exists(dir.filePath("2024-03-01.tab")));
+}
+
+void tst_ImportCli::valuesAfterAnEqualsSign()
+{
+    QTemporaryDir dir;
+    const Run run = runImport({"--dir=" + dir.path(), "--tz=UTC", "--name=Anna B", "--id=1912",
+                               "--date-order=dmy", fixture("xdrip-sidiary.csv")});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(contents(dir.filePath("2024-03-01.tab"))
+                 .startsWith("Namn: Anna B\nPersonnummer: 1912\nDatum: 2024-03-01\n"),
+             qPrintable(run.err));
 }
 
 void tst_ImportCli::existingTablesStopEverythingWithoutForce()
@@ -158,7 +173,7 @@ void tst_ImportCli::thingsInTheWayOfATable_data()
     QTest::newRow("with --force the link itself is replaced, never its file")
         << "link" << true << 0 << "";
     QTest::newRow("--force does not replace a folder")
-        << "folder" << true << 1 << "tovik-import: Unable to create file \"%1\": Is a directory\n";
+        << "folder" << true << 1 << "%1: Unable to create file \"%1\": Is a directory\n";
 }
 
 // tovik-import writes only regular files of the folder it was given.
@@ -216,7 +231,8 @@ void tst_ImportCli::failedForceKeepsTheTablesItWouldReplace()
     const Run run = runImport({"--force", "-d", folder, "--tz", "UTC", "--name", "Bo", sixtyDays});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.endsWith(": No space left on device\n"), qPrintable(run.err));
-    QVERIFY2(run.err.startsWith("tovik-import: Unable to"), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(folder + "/2024-") && run.err.contains(".tab: Unable to"),
+             qPrintable(run.err));
     QCOMPARE(tablesIn(folder), before);
 }
 
@@ -305,7 +321,7 @@ void tst_ImportCli::aFolderThatTakesNoFilesSaysWhy()
         runImport({"-d", folder, "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err,
-             QStringLiteral("tovik-import: Unable to create file \"%1/2024-03-01.tab\": %2\n")
+             QStringLiteral("%1/2024-03-01.tab: Unable to create file \"%1/2024-03-01.tab\": %2\n")
                  .arg(folder, reason));
     QVERIFY(entriesOf(folder).isEmpty());
 }
@@ -367,18 +383,50 @@ void tst_ImportCli::usageErrors()
     QFETCH(QString, firstLine);
     const Run run = runImport(arguments);
     QCOMPARE(run.status, 2);
-    QCOMPARE(run.err.section('\n', 0, 0), firstLine);
-    QVERIFY(run.err.contains("Usage: tovik-import"));
+    QCOMPARE(run.err, firstLine + "\nTry 'tovik-import --help'.\n");
+}
+
+void tst_ImportCli::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out"); // how standard output begins
+    QTest::newRow("--help") << QStringList{"--help"} << "Usage: tovik-import [-d DIR]";
+    QTest::newRow("-h among other arguments writes nothing else")
+        << QStringList{"-d", "nowhere", "x.csv", "-h"} << "Usage: tovik-import [-d DIR]";
+    QTest::newRow("--version") << QStringList{"--version"} << "tovik-import " TOVIK_VERSION "\n";
 }
 
 void tst_ImportCli::helpAndVersion()
 {
-    const Run help = runImport({"--help"});
-    QCOMPARE(help.status, 0);
-    QVERIFY(help.out.startsWith("Usage: tovik-import [-d DIR]"));
-    const Run version = runImport({"--version"});
-    QCOMPARE(version.status, 0);
-    QCOMPARE(version.out, QStringLiteral("tovik-import " TOVIK_VERSION "\n"));
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    const Run run = runImport(arguments);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.startsWith(out), qPrintable(run.out));
+}
+
+void tst_ImportCli::aFullStandardOutputIsAnError_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("the help") << "--help";
+    QTest::newRow("the version, small enough for the output's buffer") << "--version";
+}
+
+// A write that fails is said on standard error and ends with status 1, even
+// where only the flush that follows the write fails.
+void tst_ImportCli::aFullStandardOutputIsAnError()
+{
+    QFETCH(QString, argument);
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("this machine has no /dev/full");
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(TOVIK_IMPORT), {argument});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.readAllStandardError(), QByteArray("(standard output): No space left on device\n"));
+    QCOMPARE(p.exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_ImportCli)

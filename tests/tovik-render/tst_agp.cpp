@@ -215,10 +215,13 @@ void tst_Agp::usageErrors()
     const Run r = render(arguments);
     QCOMPARE(r.status, 2);
     QCOMPARE(r.out, QByteArray());
-    const QString why = QString::fromUtf8(r.err).section(QLatin1Char('\n'), 0, 0);
-    QVERIFY2(why.startsWith(QLatin1String("tovik-render: ")) && why.contains(mentions),
-             qPrintable(why));
-    QVERIFY(r.err.contains("Usage: tovik-render"));
+    // One line naming the fault, then where the help is.
+    const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith(QLatin1String("tovik-render: ")) && lines[0].contains(mentions),
+             qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("Try 'tovik-render --help'."));
+    QCOMPARE(lines[2], QString());
     QCOMPARE(entriesUnder(dir_.path()), before);
 }
 

@@ -265,6 +265,7 @@ void tst_Render::initTestCase()
 {
     QVERIFY(dir_.isValid());
     QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.png")));
     writeFile(path("first.tab"), firstTable);
     writeFile(path("second.tab"), secondTable);
     writeFile(path("good.tab"), goodTable);
@@ -320,9 +321,9 @@ void tst_Render::sameAsTheWindow_data()
     QTest::newRow("an upper-case extension names the format too")
         << both + QStringList{"-o", "chart.PNG"} << QByteArray() << "chart.PNG"
         << "png"_ba;
-    QTest::newRow("a name without an extension gets the chart's own format, BMP")
-        << both + QStringList{"--output", "chart"} << QByteArray() << "chart"
-        << "bmp"_ba;
+    QTest::newRow("the output's name after an equals sign")
+        << both + QStringList{"--output=chart.png"} << QByteArray() << "chart.png"
+        << "png"_ba;
 }
 
 void tst_Render::sameAsTheWindow()
@@ -362,6 +363,8 @@ void tst_Render::startingPicture_data()
         << QStringList{"--background", "picture.png"} << QSize(400, 600) << backgroundBlue;
     QTest::newRow("--background starts from a BMP picture")
         << QStringList{"--background", "picture.bmp"} << QSize(400, 600) << backgroundBlue;
+    QTest::newRow("--background=FILE alike")
+        << QStringList{"--background=picture.png"} << QSize(400, 600) << backgroundBlue;
 }
 
 void tst_Render::startingPicture()
@@ -429,7 +432,7 @@ void tst_Render::failures_data()
         << QStringList{"good.tab", "missing.tab", "-o", "out.png"} << none
         << "missing.tab: File not found";
     QTest::newRow("a folder is no table")
-        << QStringList{"folder", "-o", "out.png"} << none << "folder: File not found";
+        << QStringList{"folder", "-o", "out.png"} << none << "folder: Is a folder, not a file";
     QTest::newRow("a table that cannot be opened names no line")
         << QStringList{"good.tab", "/proc/sys/vm/drop_caches", "-o", "out.png"} << none
         << "/proc/sys/vm/drop_caches: Access denied";
@@ -470,8 +473,8 @@ void tst_Render::failures_data()
         << QStringList{"--each", "folder", "--background", "missing.png", "good.tab"} << none
         << "missing.png: File not found";
     QTest::newRow("an output that is a folder")
-        << QStringList{"good.tab", "-o", "folder"} << none
-        << R"(folder: Unable to create file "folder": Is a directory)";
+        << QStringList{"good.tab", "-o", "folder.png"} << none
+        << R"(folder.png: Unable to create file "folder.png": Is a directory)";
 }
 
 void tst_Render::failures()
@@ -546,6 +549,14 @@ void tst_Render::usageErrors_data()
         << QStringList{"--each", "folder", "good.tab", "-"} << "standard input";
     QTest::newRow("standard input twice")
         << QStringList{"-", "-", "-o", "out.png"} << "standard input";
+    const QString formats = "needs an extension that names its format: bmp, xpm, png, pbm, pgm, "
+                            "ppm, ico, icns, cur, jpg, jpeg, jpe, jfif or pdf";
+    QTest::newRow("-o without an extension, which names no format")
+        << QStringList{"good.tab", "-o", "chart"} << "-o chart " + formats;
+    QTest::newRow("the same for the modal day")
+        << QStringList{"--agp", "good.tab", "-o", "folder.d/profile"} << formats;
+    QTest::newRow("-o - is standard output, which --stats cannot share")
+        << QStringList{"--stats", "good.tab", "-o", "-"} << "--stats";
 }
 
 void tst_Render::usageErrors()
@@ -556,11 +567,13 @@ void tst_Render::usageErrors()
     const Run run = render(dir_.path(), arguments);
     QCOMPARE(run.status, 2);
     QCOMPARE(run.out, QByteArray());
-    const QString err = QString::fromUtf8(run.err);
-    const QString why = err.section(QLatin1Char('\n'), 0, 0);
-    QVERIFY2(why.startsWith(QLatin1String("tovik-render: ")), qPrintable(err));
-    QVERIFY2(why.contains(mentions), qPrintable(why));
-    QVERIFY2(err.contains(QLatin1String("Usage: tovik-render")), qPrintable(err));
+    // One line naming the fault, then where the help is.
+    const QStringList lines = QString::fromUtf8(run.err).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith(QLatin1String("tovik-render: ")), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(mentions), qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("Try 'tovik-render --help'."));
+    QCOMPARE(lines[2], QString());
     QCOMPARE(entriesUnder(dir_.path()), before);
 }
 
@@ -582,7 +595,8 @@ void tst_Render::terminalGetsNoPicture()
     ::close(slave);
     ::close(master);
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.contains("Usage: tovik-render"), run.err.constData());
+    QCOMPARE(run.err, QByteArray("tovik-render: give -o OUT, or send standard output elsewhere\n"
+                                 "Try 'tovik-render --help'.\n"));
     QVERIFY2(shown <= 0, "something was written to the terminal");
 }
 
@@ -702,6 +716,8 @@ void tst_Render::helpAndVersion_data()
     QTest::newRow("--help shows the usage") << QStringList{"--help"} << usage;
     QTest::newRow("--help among other arguments writes nothing else")
         << QStringList{"good.tab", "--help", "-o", "out.png"} << usage;
+    QTest::newRow("-h after a fault shows the usage")
+        << QStringList{"--frobnicate", "good.tab", "-h"} << usage;
     QTest::newRow("--version shows the version")
         << QStringList{"--version"} << QStringLiteral("tovik-render " TOVIK_VERSION "\n");
 }
