@@ -3,7 +3,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -25,39 +30,57 @@ inline bool makeDevice(const QString &path, Device device)
 }
 
 // Makes a named pipe at path and reads it to its end on a thread of its own,
-// once a writer opens it.
+// once a writer has opened and closed it. Should no writer ever come (a
+// program that replaced the pipe instead of writing into it), finish()
+// gives up after a while, so that a failing test ends rather than hangs.
 class PipeReader {
 public:
     explicit PipeReader(const QString &path) : path_(QFile::encodeName(path))
     {
         made_ = ::mkfifo(path_.constData(), 0600) == 0;
     }
-    ~PipeReader()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
+    ~PipeReader() { finish(); }
     PipeReader(const PipeReader &) = delete;
     PipeReader &operator=(const PipeReader &) = delete;
 
     bool made() const { return made_; }
-    // Starts reading: the thread waits in open() until a writer comes.
+    // Starts reading: the pipe is opened at once, so a writer need not wait.
     void start()
     {
         read_.clear();
-        thread_ = std::thread([this] {
-            const int fd = ::open(path_.constData(), O_RDONLY);
+        ended_ = false;
+        stop_ = false;
+        const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        thread_ = std::thread([this, fd] {
             char buffer[65536];
-            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-                read_.append(buffer, n);
+            while (fd >= 0 && !stop_) {
+                pollfd wait{fd, POLLIN, 0};
+                if (::poll(&wait, 1, 100) <= 0)
+                    continue;
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n > 0)
+                    read_.append(buffer, n);
+                else if (n == 0 && (wait.revents & POLLHUP))
+                    break; // a writer came and has closed its end
+            }
             ::close(fd);
+            const std::lock_guard lock(mutex_);
+            ended_ = true;
+            endedChanged_.notify_all();
         });
     }
-    // What the writer wrote, once it has closed the pipe.
+    // What the writer wrote, once it has closed the pipe, or what came
+    // within half a minute.
     QByteArray finish()
     {
-        if (thread_.joinable())
-            thread_.join();
+        if (!thread_.joinable())
+            return read_;
+        {
+            std::unique_lock lock(mutex_);
+            endedChanged_.wait_for(lock, std::chrono::seconds(30), [this] { return ended_; });
+        }
+        stop_ = true;
+        thread_.join();
         return read_;
     }
 
@@ -66,4 +89,8 @@ private:
     bool made_ = false;
     QByteArray read_;
     std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable endedChanged_;
+    bool ended_ = false;
 };
