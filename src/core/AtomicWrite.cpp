@@ -153,12 +153,3 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes, Durab
         return writeInto(fileName, bytes);
     replaceAtomically(fileName, path, bytes, durability, target);
 }
-
-void clearTemporaries(const QString &folder)
-{
-    try {
-        const WriteFolder clearing(folder, folder, true);
-    } catch (const WriteError &) {
-        // a folder that cannot be opened holds nothing to clear
-    }
-}

@@ -39,6 +39,7 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes,
                          Durability durability = Durability::Synced,
                          Target target = Target::AsNamed);
 
-// Removes the temporaries that runs killed while writing left in folder,
-// unless another run is writing there now.
-void clearTemporaries(const QString &folder);
+// Removes from folder the temporaries of NAME.EXT files (EXT being
+// extension) that runs killed while writing left there, unless another run
+// is writing into the folder now.
+void clearTemporaries(const QString &folder, const QString &extension);

@@ -21,7 +21,7 @@ bool unsupported(int error)
 } // namespace
 
 FileBatch::FileBatch(const QString &folder, Durability durability, StepHook hook)
-    : folder_(folder, folder, true), durability_(durability), hook_(std::move(hook))
+    : folder_(folder, folder), durability_(durability), hook_(std::move(hook))
 {}
 
 FileBatch::~FileBatch()

@@ -31,9 +31,7 @@ public:
     enum class Step { Writing, PuttingInPlace };
     using StepHook = std::function<void(Step, const QString &fileName)>;
 
-    // Clears away the temporaries of earlier runs that were killed, unless
-    // another run is writing into the folder. Throws WriteError (naming the
-    // folder) when the folder cannot be opened.
+    // Throws WriteError (naming the folder) when the folder cannot be opened.
     FileBatch(const QString &folder, Durability durability, StepHook hook = {});
     // Takes back whatever was not committed.
     ~FileBatch();

@@ -29,29 +29,6 @@ QByteArray randomLetters6()
     return text;
 }
 
-// Removes the temporaries left in the folder by runs that ended before they
-// could remove them (killed, say). Only called while no other run writes here.
-void removeTemporaries(int folderFd)
-{
-    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        struct stat st {};
-        if (isTemporaryName(name) &&
-            ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !S_ISDIR(st.st_mode))
-            ::unlinkat(folderFd, entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
 } // namespace
 
 Descriptor &Descriptor::operator=(Descriptor &&other) noexcept
@@ -111,17 +88,15 @@ QString whatStandsAt(const QString &path)
     return whatStandsThere(st);
 }
 
-WriteFolder::WriteFolder(const QString &path, const QString &fileName, bool clear)
+WriteFolder::WriteFolder(const QString &path, const QString &fileName)
 {
     fd_ =
         Descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd_.isOpen())
         cannotCreate(fileName, errno);
-    // Only a run that holds the folder alone may clear temporaries away: a
-    // run writing here holds it shared. Where the system keeps no such locks,
-    // nothing is cleared and the writing goes on without.
-    if (clear && ::flock(fd(), LOCK_EX | LOCK_NB) == 0)
-        removeTemporaries(fd());
+    // A run that clears temporaries away does so only while no run holds this
+    // lock (clearTemporaries). Where the system keeps no such locks, the
+    // writing goes on without.
     ::flock(fd(), LOCK_SH);
 }
 
@@ -160,11 +135,36 @@ std::optional<Temporary> createTemporary(const WriteFolder &folder, const QByteA
     return std::nullopt;
 }
 
-bool isTemporaryName(const QByteArray &name)
+bool isTemporaryName(const QByteArray &name, const QString &extension)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.tmp-[A-Za-z0-9]{6}$"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    return pattern.match(QString::fromLatin1(name)).hasMatch();
+    const QRegularExpression pattern(QStringLiteral("^\\..+\\.%1\\.tmp-[A-Za-z0-9]{6}$")
+                                         .arg(QRegularExpression::escape(extension)),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    return pattern.match(QFile::decodeName(name)).hasMatch();
+}
+
+void clearTemporaries(const QString &folder, const QString &extension)
+{
+    const Descriptor fd(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Only a run that holds the folder alone clears: one writing here holds it shared.
+    if (!fd.isOpen() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    const int listed = ::openat(fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        struct stat st {};
+        if (isTemporaryName(QByteArray(entry->d_name), extension) &&
+            ::fstatat(fd.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(st.st_mode))
+            ::unlinkat(fd.get(), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 void takeOwnerAndMode(int fd, const struct stat &replaced)

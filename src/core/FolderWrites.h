@@ -49,9 +49,8 @@ QString whatStandsAt(const QString &path);
 class WriteFolder {
 public:
     // Throws WriteError for fileName, the file to be written, when the
-    // folder cannot be opened. clear: first remove the temporaries that
-    // earlier runs left behind, when no other run is writing here.
-    WriteFolder(const QString &path, const QString &fileName, bool clear = false);
+    // folder cannot be opened.
+    WriteFolder(const QString &path, const QString &fileName);
 
     int fd() const { return fd_.get(); }
 
@@ -81,8 +80,8 @@ QByteArray temporaryName(const QByteArray &name);
 std::optional<Temporary> createTemporary(const WriteFolder &folder, const QByteArray &name,
                                          mode_t mode);
 
-// A name such a temporary has, whoever made it.
-bool isTemporaryName(const QByteArray &name);
+// A name that such a temporary of a NAME.EXT file has, whoever made it.
+bool isTemporaryName(const QByteArray &name, const QString &extension);
 
 // Gives the file behind fd the owner, group and permissions of the file it
 // replaces. Only root may give a file away; for anyone else the owner stays

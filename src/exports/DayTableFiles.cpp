@@ -26,6 +26,7 @@ void writeDayTables(const QString &folder, const QList<DayReadings> &days,
                     const QStringList &replaceable, const FileBatch::StepHook &hook)
 {
     const QSet<QString> mayReplace(replaceable.cbegin(), replaceable.cend());
+    clearTemporaries(folder, QStringLiteral("tab"));
     FileBatch batch(folder, Durability::Synced, hook);
     for (const DayReadings &day : days) {
         const QString path = dayTablePath(folder, day);

@@ -16,6 +16,8 @@ QStringList existingDayTables(const QString &folder, const QList<DayReadings> &d
 // each on the disk before the import counts as written. A table that exists
 // is replaced only when its path is among replaceable; any other name that
 // something stands at, even one made by another run while this one writes,
-// is a clash (ClashError) and nothing is written. hook is for tests.
+// is a clash (ClashError) and nothing is written. The temporaries of tables
+// that killed imports left in the folder are cleared away first. hook is for
+// tests.
 void writeDayTables(const QString &folder, const QList<DayReadings> &days,
                     const QStringList &replaceable, const FileBatch::StepHook &hook = {});

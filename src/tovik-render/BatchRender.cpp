@@ -104,7 +104,7 @@ int renderEach(const RenderOptions &o)
     ChartPicture start;
     try {
         requireFolder(o.eachDir);
-        clearTemporaries(o.eachDir);
+        clearTemporaries(o.eachDir, o.format);
         startPicture(start, o);
     } catch (const InOutError &e) { // no folder: its name leads the message
         print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));

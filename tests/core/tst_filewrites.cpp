@@ -343,26 +343,27 @@ void tst_FileWrites::temporariesLookTemporary()
 }
 
 // A run killed while writing leaves its temporaries; the next run in that
-// folder clears them away, and nothing else.
+// folder clears away those of its own kind of file, and nothing else.
 void tst_FileWrites::temporariesOfKilledRunsAreCleared()
 {
-    const QStringList left{".2024-03-01.tab.tmp-Ab12Cd", ".chart.png.tmp-000000"};
-    const QStringList others{".hidden", "notes.tmp-Ab12Cd", ".x.tmp-Ab12C", ".x.tmp-Ab12Cde",
+    const QStringList left{".2024-03-01.tab.tmp-Ab12Cd", ".x.y.tab.tmp-000000"};
+    const QStringList others{".hidden",
+                             ".chart.png.tmp-Ab12Cd", // another kind of file's
+                             "2024-03-01.tab.tmp-Ab12Cd",
+                             ".x.tab.tmp-Ab12C",
+                             ".x.tab.tmp-Ab12Cde",
+                             ".x.tab.tmp-Ab_2Cd",
+                             ".tab.tmp-Ab12Cd",
                              "2024-03-02.tab"};
     for (const QString &name : left + others)
         writeFile(path(name), "left");
     QVERIFY(QFile::link(path("gone"), path(".link.tab.tmp-Zz99Zz")));
-    QVERIFY(QDir().mkdir(path(".folder.tmp-Ab12Cd")));
+    QVERIFY(QDir().mkdir(path(".folder.tab.tmp-Ab12Cd")));
 
-    clearTemporaries(dir_->path());
-    QStringList expected = others + QStringList{".folder.tmp-Ab12Cd"};
+    clearTemporaries(dir_->path(), "tab");
+    QStringList expected = others + QStringList{".folder.tab.tmp-Ab12Cd"};
     expected.sort();
     QCOMPARE(entriesOf(dir_->path()), expected);
-
-    // A batch clears them as it starts.
-    writeFile(path(left.first()), "left");
-    FileBatch batch(dir_->path(), Durability::Unsynced);
-    QVERIFY(!QFile::exists(path(left.first())));
 }
 
 // Temporaries of a run still writing in the folder are left alone.
@@ -373,10 +374,11 @@ void tst_FileWrites::temporariesOfALiveRunStay()
     const QStringList during = entriesOf(dir_->path());
     QCOMPARE(during.size(), 1);
 
-    clearTemporaries(dir_->path());
-    FileBatch another(dir_->path(), Durability::Unsynced);
+    clearTemporaries(dir_->path(), "tab");
     QCOMPARE(entriesOf(dir_->path()), during);
     writing.commit();
+    QCOMPARE(folderState(dir_->path()), QStringList{"2024-03-01.tab: 07.30   5,3"});
+    clearTemporaries(dir_->path(), "tab"); // and clears nothing that is no temporary
     QCOMPARE(folderState(dir_->path()), QStringList{"2024-03-01.tab: 07.30   5,3"});
 }
 
