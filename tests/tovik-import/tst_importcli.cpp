@@ -284,6 +284,10 @@ void tst_ImportCli::tablesAndTheirFolderReachTheDisk()
     QVERIFY(QDir().mkdir(folder));
     const QString log = dir.filePath("calls");
     QProcess p;
+    // LeakSanitizer cannot look for leaks in a traced process, and says so by failing it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    p.setProcessEnvironment(environment);
     p.start(strace, {"-f", "-y", "-e", "trace=fsync,fdatasync,syncfs,sync", "-o", log,
                      QStringLiteral(TOVIK_IMPORT), "-d", folder, "--tz", "Europe/Stockholm",
                      fixture("libreview-mmol.csv")});
