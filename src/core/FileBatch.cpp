@@ -18,6 +18,22 @@ bool unsupported(int error)
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
+// Takes the name with an empty file of this run's, then renames the file
+// over it: for a moment the name stands for an empty file. Returns 0 or the
+// system's error, EEXIST where something stands at the name.
+int renameOverReservation(int folder, const char *temporary, const char *name)
+{
+    const Descriptor taken(
+        ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!taken.isOpen())
+        return errno;
+    if (::renameat(folder, temporary, folder, name) == 0)
+        return 0;
+    const int error = errno;
+    ::unlinkat(folder, name, 0);
+    return error;
+}
+
 } // namespace
 
 FileBatch::FileBatch(const QString &folder, Durability durability, StepHook hook)
@@ -75,49 +91,65 @@ void FileBatch::commit()
 }
 
 // A new name only where nothing stands: a name another run made since this
-// one looked is a clash like any other.
+// one looked is a clash like any other. Something that stands there and
+// goes again meanwhile is looked at once more.
 void FileBatch::put(File &file)
 {
-    const int fd = folder_.fd();
-    int error = 0;
-    if (::renameat2(fd, file.temporary.constData(), fd, file.name.constData(), RENAME_NOREPLACE) ==
-        0) {
-        file.placed = Placed::New;
-        file.temporary.clear();
-        return;
-    }
-    error = errno;
-    // Without such a rename, a second name for the file is made just as atomically.
-    if (unsupported(error)) {
-        if (::linkat(fd, file.temporary.constData(), fd, file.name.constData(), 0) == 0) {
-            ::unlinkat(fd, file.temporary.constData(), 0);
-            file.placed = Placed::New;
-            file.temporary.clear();
+    for (int look = 0; look < 3; ++look) {
+        if (putAsNew(file))
             return;
-        }
-        error = errno;
+        const std::optional<struct stat> existing = folder_.entry(file.name);
+        if (!existing)
+            continue;
+        if (!file.mayReplace)
+            throw ClashError(QStringLiteral("%1: %2")
+                                 .arg(file.fileName, whatStandsThere(*existing))
+                                 .toStdString());
+        if (S_ISDIR(existing->st_mode))
+            cannotCreate(file.fileName, EISDIR);
+        if (replace(file))
+            return;
     }
-    if (error != EEXIST)
+    cannotWrite(file.fileName, EEXIST);
+}
+
+// Puts the file in place where nothing stands; false where something does.
+bool FileBatch::putAsNew(File &file)
+{
+    const int fd = folder_.fd();
+    const char *temporary = file.temporary.constData();
+    const char *name = file.name.constData();
+    int error = ::renameat2(fd, temporary, fd, name, RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (unsupported(error)) {
+        // Without such a rename, a second name for the file is made just as atomically.
+        error = ::linkat(fd, temporary, fd, name, 0) == 0 ? 0 : errno;
+        if (error == 0)
+            ::unlinkat(fd, temporary, 0);
+    }
+    if (unsupported(error) || error == EPERM) // nor a second name
+        error = renameOverReservation(fd, temporary, name);
+    if (error == EEXIST)
+        return false;
+    if (error != 0)
         cannotWrite(file.fileName, error);
-    const std::optional<struct stat> existing = folder_.entry(file.name);
-    if (existing && !file.mayReplace)
-        throw ClashError(
-            QStringLiteral("%1: %2").arg(file.fileName, whatStandsThere(*existing)).toStdString());
-    if (existing && S_ISDIR(existing->st_mode))
-        cannotCreate(file.fileName, EISDIR);
-    replace(file);
+    file.placed = Placed::New;
+    file.temporary.clear();
+    return true;
 }
 
 // The new file and the one it replaces exchange their names, so that the
-// old one stays whole under the temporary's name until the end.
-void FileBatch::replace(File &file)
+// old one stays whole under the temporary's name until the end. False when
+// the old one went meanwhile.
+bool FileBatch::replace(File &file)
 {
     const int fd = folder_.fd();
     if (::renameat2(fd, file.temporary.constData(), fd, file.name.constData(), RENAME_EXCHANGE) ==
         0) {
         file.placed = Placed::Exchanged;
-        return;
+        return true;
     }
+    if (errno == ENOENT)
+        return false;
     if (!unsupported(errno))
         cannotWrite(file.fileName, errno);
     // Else the old file gets a second name, and the new one takes its first.
@@ -131,6 +163,7 @@ void FileBatch::replace(File &file)
     }
     file.placed = keptAside ? Placed::KeptAside : Placed::ReplacedForGood;
     file.temporary = keptAside ? aside : QByteArray();
+    return true;
 }
 
 void FileBatch::takeBack(File &file)

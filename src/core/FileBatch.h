@@ -61,7 +61,8 @@ private:
     };
 
     void put(File &file);
-    void replace(File &file);
+    bool putAsNew(File &file);
+    bool replace(File &file);
     void takeBack(File &file);
 
     WriteFolder folder_;

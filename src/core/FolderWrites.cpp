@@ -135,14 +135,6 @@ std::optional<Temporary> createTemporary(const WriteFolder &folder, const QByteA
     return std::nullopt;
 }
 
-bool isTemporaryName(const QByteArray &name, const QString &extension)
-{
-    const QRegularExpression pattern(QStringLiteral("^\\..+\\.%1\\.tmp-[A-Za-z0-9]{6}$")
-                                         .arg(QRegularExpression::escape(extension)),
-                                     QRegularExpression::DotMatchesEverythingOption);
-    return pattern.match(QFile::decodeName(name)).hasMatch();
-}
-
 void clearTemporaries(const QString &folder, const QString &extension)
 {
     const Descriptor fd(
@@ -157,9 +149,13 @@ void clearTemporaries(const QString &folder, const QString &extension)
             ::close(listed);
         return;
     }
+    // ".NAME.EXT.tmp-" and six letters or digits, as temporaryName() makes them.
+    const QRegularExpression temporary(QStringLiteral("^\\..+\\.%1\\.tmp-[A-Za-z0-9]{6}$")
+                                           .arg(QRegularExpression::escape(extension)),
+                                       QRegularExpression::DotMatchesEverythingOption);
     while (const dirent *entry = ::readdir(dir)) {
         struct stat st {};
-        if (isTemporaryName(QByteArray(entry->d_name), extension) &&
+        if (temporary.match(QFile::decodeName(entry->d_name)).hasMatch() &&
             ::fstatat(fd.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             !S_ISDIR(st.st_mode))
             ::unlinkat(fd.get(), entry->d_name, 0);

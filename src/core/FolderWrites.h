@@ -80,9 +80,6 @@ QByteArray temporaryName(const QByteArray &name);
 std::optional<Temporary> createTemporary(const WriteFolder &folder, const QByteArray &name,
                                          mode_t mode);
 
-// A name that such a temporary of a NAME.EXT file has, whoever made it.
-bool isTemporaryName(const QByteArray &name, const QString &extension);
-
 // Gives the file behind fd the owner, group and permissions of the file it
 // replaces. Only root may give a file away; for anyone else the owner stays
 // theirs, and the group too unless they belong to it.

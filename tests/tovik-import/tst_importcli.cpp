@@ -84,6 +84,8 @@ private slots:
     void forceKeepsOwnerGroupAndMode();
     void temporariesOfAKilledRunAreCleared();
     void tablesAndTheirFolderReachTheDisk();
+    void fileSystemsWithoutAtomicRenames_data();
+    void fileSystemsWithoutAtomicRenames();
     void aFolderThatTakesNoFilesSaysWhy();
     void aBadExportWritesNothing_data();
     void aBadExportWritesNothing();
@@ -269,6 +271,70 @@ void tst_ImportCli::temporariesOfAKilledRunAreCleared()
     QCOMPARE(run.status, 0);
     QCOMPARE(entriesOf(dir.path()),
              (QStringList{".notes.txt", "2024-03-01.tab", "2024-03-02.tab"}));
+}
+
+void tst_ImportCli::fileSystemsWithoutAtomicRenames_data()
+{
+    QTest::addColumn<QStringList>("refused"); // system calls made to fail, as strace injects
+    QTest::addColumn<QStringList>("before");  // the tables that exist
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error"); // %1: the folder
+    const QString noKeepOrExchange = "renameat2:error=EINVAL";
+    QTest::newRow("no rename that keeps a name or exchanges two: tables are linked into place")
+        << QStringList{noKeepOrExchange} << QStringList{"2024-03-01.tab"} << 0 << "";
+    QTest::newRow("there, a failure puts back the table already replaced")
+        << QStringList{noKeepOrExchange, "renameat:error=ENOSPC:when=2"}
+        << QStringList{"2024-03-01.tab", "2024-03-02.tab"} << 1
+        << "%1/2024-03-02.tab: Unable to write file \"%1/2024-03-02.tab\": No space left on "
+           "device\n";
+    QTest::newRow("nor second names: a table replaces an empty file of its own")
+        << QStringList{noKeepOrExchange, "linkat:error=EPERM"} << QStringList{"2024-03-01.tab"} << 0
+        << "";
+}
+
+// Where a file system offers neither a rename that keeps what stands at a
+// name nor one that exchanges two (some network and removable drives), the
+// import still writes all its tables or none; the system calls are made to
+// fail that way with strace, where it is installed and allowed.
+void tst_ImportCli::fileSystemsWithoutAtomicRenames()
+{
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, before);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty() || QProcess::execute(strace, {"-o", "/dev/null", "true"}) != 0)
+        QSKIP("strace is not installed, or may not trace here");
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).absolutePath();
+    for (const QString &table : before)
+        writeFile(folder + u'/' + table, "old\n");
+    QStringList arguments{"-o", "/dev/null"};
+    for (const QString &call : refused)
+        arguments << "-e"
+                  << "inject=" + call;
+    arguments << QStringLiteral(TOVIK_IMPORT) << "--force"
+              << "-d" << folder << "--tz"
+              << "Europe/Stockholm" << fixture("libreview-mmol.csv");
+    QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    p.setProcessEnvironment(environment);
+    p.start(strace, arguments);
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), status);
+    QCOMPARE(
+        entriesOf(folder),
+        (QStringList{"2024-03-01.tab", "2024-03-02.tab"}).mid(0, status == 0 ? 2 : before.size()));
+    if (status != 0) {
+        QCOMPARE(err, QString(error).replace("%1", folder));
+        for (const QString &table : before)
+            QCOMPARE(contents(folder + u'/' + table), "old\n"_ba);
+    } else {
+        QVERIFY(contents(folder + "/2024-03-01.tab").contains("Datum: 2024-03-01\n"));
+        QVERIFY(contents(folder + "/2024-03-02.tab").contains("Datum: 2024-03-02\n"));
+    }
 }
 
 // Each table is on the disk before any is put in place, and then the
