@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +58,25 @@ QString madeExport(const QString &path, int days)
                    QByteArray::number(4 + day % 10) + ".5\n";
     }
     return writeFile(path, csv);
+}
+
+// tovik-import run under strace, strace's own arguments first; none where
+// strace is not installed or may not trace.
+std::optional<Run> runImportTraced(const QStringList &traceArguments, const QStringList &arguments)
+{
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty() || QProcess::execute(strace, {"-o", "/dev/null", "true"}) != 0)
+        return std::nullopt;
+    QProcess p;
+    // LeakSanitizer cannot look for leaks in a traced process, and says so by failing it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    p.setProcessEnvironment(environment);
+    p.start(strace, traceArguments + QStringList{QStringLiteral(TOVIK_IMPORT)} + arguments);
+    p.waitForFinished(60000);
+    return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+               QString::fromUtf8(p.readAllStandardOutput()),
+               QString::fromUtf8(p.readAllStandardError())};
 }
 
 // Every table of a folder and its bytes, hidden files included.
@@ -302,33 +322,25 @@ void tst_ImportCli::fileSystemsWithoutAtomicRenames()
     QFETCH(QStringList, before);
     QFETCH(int, status);
     QFETCH(QString, error);
-    const QString strace = QStandardPaths::findExecutable("strace");
-    if (strace.isEmpty() || QProcess::execute(strace, {"-o", "/dev/null", "true"}) != 0)
-        QSKIP("strace is not installed, or may not trace here");
     QTemporaryDir dir;
     const QString folder = QDir(dir.path()).absolutePath();
     for (const QString &table : before)
         writeFile(folder + u'/' + table, "old\n");
-    QStringList arguments{"-o", "/dev/null"};
+    QStringList injections{"-o", "/dev/null"};
     for (const QString &call : refused)
-        arguments << "-e"
-                  << "inject=" + call;
-    arguments << QStringLiteral(TOVIK_IMPORT) << "--force"
-              << "-d" << folder << "--tz"
-              << "Europe/Stockholm" << fixture("libreview-mmol.csv");
-    QProcess p;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    p.setProcessEnvironment(environment);
-    p.start(strace, arguments);
-    QVERIFY(p.waitForFinished(60000));
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    QCOMPARE(p.exitCode(), status);
+        injections << "-e"
+                   << "inject=" + call;
+    const auto run =
+        runImportTraced(injections, {"--force", "-d", folder, "--tz", "Europe/Stockholm",
+                                     fixture("libreview-mmol.csv")});
+    if (!run)
+        QSKIP("strace is not installed, or may not trace here");
+    QCOMPARE(run->status, status);
     QCOMPARE(
         entriesOf(folder),
         (QStringList{"2024-03-01.tab", "2024-03-02.tab"}).mid(0, status == 0 ? 2 : before.size()));
     if (status != 0) {
-        QCOMPARE(err, QString(error).replace("%1", folder));
+        QCOMPARE(run->err, QString(error).replace("%1", folder));
         for (const QString &table : before)
             QCOMPARE(contents(folder + u'/' + table), "old\n"_ba);
     } else {
@@ -342,25 +354,16 @@ void tst_ImportCli::fileSystemsWithoutAtomicRenames()
 // system calls are watched with strace where it is installed and allowed.
 void tst_ImportCli::tablesAndTheirFolderReachTheDisk()
 {
-    const QString strace = QStandardPaths::findExecutable("strace");
-    if (strace.isEmpty())
-        QSKIP("strace is not installed");
     QTemporaryDir dir;
     const QString folder = QDir(dir.filePath("tables")).absolutePath();
     QVERIFY(QDir().mkdir(folder));
     const QString log = dir.filePath("calls");
-    QProcess p;
-    // LeakSanitizer cannot look for leaks in a traced process, and says so by failing it.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    p.setProcessEnvironment(environment);
-    p.start(strace, {"-f", "-y", "-e", "trace=fsync,fdatasync,syncfs,sync", "-o", log,
-                     QStringLiteral(TOVIK_IMPORT), "-d", folder, "--tz", "Europe/Stockholm",
-                     fixture("libreview-mmol.csv")});
-    QVERIFY(p.waitForFinished(60000));
-    if (p.exitCode() != 0 && !QFile::exists(log))
-        QSKIP("strace may not trace here");
-    QCOMPARE(p.exitCode(), 0);
+    const auto run =
+        runImportTraced({"-f", "-y", "-e", "trace=fsync,fdatasync,syncfs,sync", "-o", log},
+                        {"-d", folder, "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
+    if (!run)
+        QSKIP("strace is not installed, or may not trace here");
+    QCOMPARE(run->status, 0);
     const QStringList calls = QString::fromUtf8(contents(log)).split(u'\n');
     const QStringList folderSyncs = calls.filter("sync(").filter("<" + folder + ">)");
     const QStringList tableSyncs = calls.filter("sync(").filter("<" + folder + "/.");
