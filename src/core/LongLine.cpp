@@ -12,7 +12,7 @@ constexpr qsizetype colourBytes = 256;
 // Where the blanks before a data line's value begin (0-based).
 constexpr qsizetype afterTheTime = 5;
 
-bool isDigit(char c)
+bool isDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -36,7 +36,7 @@ LongLineRest::LongLineRest(QByteArrayView start)
 {
     if (start.isEmpty())
         return;
-    if (isDigit(start[0])) {
+    if (isDecimalDigit(start[0])) {
         looking_ = Looking::ForValue;
         skippingBlanks_ = onlyBlanksFrom(start, afterTheTime);
         return;
