@@ -1,8 +1,9 @@
 // Random bytes as an export: recognised, read, split into days and written
 // as day tables, as tovik-import and the window's import do (without the
-// files). Every table must read back through the table format to exactly the
-// readings it was made from.
-#include "../tests/exports/DayTableReadBack.h"
+// files). Every table must read back through the one day-table reader to
+// exactly the readings it was made from.
+#include "../tests/exports/DayDifference.h"
+#include "DayTableReading.h"
 #include "DayTableText.h"
 #include "Import.h"
 #include "ImportError.h"
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort();
             DayReadings shown = day;
             shown.name = oneLine(day.name);
-            if (!dayDifference(readDayTableBack(dayTableText(day)), shown).isEmpty())
+            if (!dayDifference(readDayTableText(dayTableText(day)), shown).isEmpty())
                 std::abort();
         }
     } catch (const ImportError &) {

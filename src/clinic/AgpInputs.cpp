@@ -11,13 +11,19 @@
 
 namespace {
 
+std::string locatedText(const QString &source, qint64 line, const QString &cause)
+{
+    if (source.isEmpty())
+        return cause.toStdString();
+    const QString where = line > 0 ? QStringLiteral("%1:%2").arg(source).arg(line) : source;
+    return QStringLiteral("%1: %2").arg(where, cause).toStdString();
+}
+
 [[noreturn]] void failInput(const QString &fileName, qint64 line, const TovikError &error)
 {
     // A table too large is the whole file's fault, not the line's it showed in.
     const bool named = line > 0 && !dynamic_cast<const TableTooLarge *>(&error);
-    const QString where = named ? QStringLiteral("%1:%2").arg(fileName).arg(line) : fileName;
-    throw InputError(
-        QStringLiteral("%1: %2").arg(where, QString::fromUtf8(error.what())).toStdString());
+    throw InputError(fileName, named ? line : 0, QString::fromUtf8(error.what()));
 }
 
 // A fresh built-in chart with one table plotted on it; open opens the table
@@ -70,12 +76,16 @@ QList<InputDay> exportInputs(const QStringList &exports, const ImportOptions &op
                          [table] { return madeTableChart(table); }});
         }
     } catch (const ImportError &e) {
-        throw InputError(e.what()); // it names the file and line already
+        throw InputError(e.fileName(), e.line(), e.message());
     }
     return days;
 }
 
 } // namespace
+
+InputError::InputError(const QString &source, qint64 line, const QString &cause)
+    : TovikError(locatedText(source, line, cause)), source(source), line(line), cause(cause)
+{}
 
 QList<InputDay> readInputs(const QStringList &fileNames, const ImportOptions &exportOptions)
 {

@@ -13,7 +13,11 @@
 // as tovik-render reports every error: "Exempel.tab:12: MESSAGE".
 class InputError : public TovikError {
 public:
-    using TovikError::TovikError;
+    // line 0: no line is to blame; source empty: no file is.
+    InputError(const QString &source, qint64 line, const QString &cause);
+    QString source;
+    qint64 line = 0;
+    QString cause;
 };
 
 // One day an INPUT holds.

@@ -1,20 +1,11 @@
 #pragma once
 
-#include "DayGrid.h"
+#include "ProfilePeriod.h"
 
 #include <QByteArray>
-#include <QDate>
 #include <array>
 #include <optional>
-#include <span>
-
-// The days a report covers: every calendar day from first to last, whether
-// a table holds readings for it or not.
-struct ReportPeriod {
-    QDate first;
-    QDate last;
-    int days() const { return int(first.daysTo(last)) + 1; }
-};
+#include <vector>
 
 // The five ranges of the consensus, on values in tenths as tovik keeps them:
 // very low below 3,0; low 3,0 to 3,8; in range 3,9 to 10,0; high 10,1 to
@@ -23,25 +14,74 @@ enum class GlucoseRange { VeryLow, Low, InRange, High, VeryHigh };
 inline constexpr int rangeCount = 5;
 GlucoseRange rangeOf(qint32 tenths);
 
-// The consensus figures of a period, computed on the 5-minute grid. Every
-// figure is rounded to one decimal (halves to even), and the targets are
-// judged on the figures as rounded, so a report never shows "70,0 %" as met
-// for "more than 70 %". Figures that need values are empty without them.
-struct ConsensusMetrics {
-    ReportPeriod period;
-    qint64 gridValues = 0;
-    double activePercent = 0; // grid points with a value, of all the period's grid points
-    std::optional<double> meanMmol;
-    std::optional<double> gmiPercent;              // 3,31 + 0,02392 × the mean in mg/dL
-    std::optional<double> gmiMmolMol;              // 12,71 + 4,70587 × the mean in mmol/L
-    std::optional<double> sdMmol;                  // the sample standard deviation (n - 1)
-    std::optional<double> cvPercent;               // SD / mean
-    std::array<double, rangeCount> rangePercent{}; // indexed by GlucoseRange
-    double belowRangePercent = 0;                  // very low and low together
-    double aboveRangePercent = 0;                  // high and very high together
+// The shares of time the report gives: the five ranges, the ranges below and
+// above the target range together, the tight range, and the ranges of the
+// targets in a pregnancy with type 1 diabetes.
+enum class RangeFigure {
+    VeryLow,          // below 3,0
+    Low,              // 3,0 to 3,8
+    BelowRange,       // below 3,9
+    InRange,          // 3,9 to 10,0
+    TightRange,       // 3,9 to 7,8
+    High,             // 10,1 to 13,9
+    AboveRange,       // above 10,0
+    VeryHigh,         // from 14,0
+    PregnancyBelow,   // below 3,5
+    PregnancyInRange, // 3,5 to 7,8
+    PregnancyAbove,   // above 7,8
+};
+inline constexpr int rangeFigureCount = 11;
+
+// A figure's limits in tenths, both included, and its key in the JSON.
+struct RangeBounds {
+    qint32 lowest;
+    qint32 highest;
+    const char *key;
+};
+const RangeBounds &boundsOf(RangeFigure figure);
+
+constexpr RangeFigure figureOf(GlucoseRange range)
+{
+    constexpr RangeFigure figures[] = {RangeFigure::VeryLow, RangeFigure::Low, RangeFigure::InRange,
+                                       RangeFigure::High, RangeFigure::VeryHigh};
+    return figures[int(range)];
+}
+
+// The Glycemia Risk Index (Klonoff et al., 2023) and its components, from the
+// shares of time: hypo = very low + 0,8 × low, hyper = very high + 0,5 × high,
+// GRI = 3 × hypo + 1,6 × hyper, at most 100.
+struct GlycemiaRisk {
+    double gri = 0;
+    double hypo = 0;
+    double hyper = 0;
 };
 
-ConsensusMetrics consensusMetrics(std::span<const DatedGrid> grids, const ReportPeriod &period);
+// The consensus figures of a period. On a sensor's readings they are computed
+// on the 5-minute grid; a period of a meter's readings only (usually a gap
+// apart) is counted by its readings, and has no share of time with values,
+// no GMI and no GRI, which need a sensor. Every figure is rounded to one
+// decimal (halves to even), and the targets are judged on the figures as
+// rounded, so a report never shows "70,0 %" as met for "more than 70 %".
+// Figures that need values are empty without them.
+struct ConsensusMetrics {
+    ProfilePeriod period;
+    bool meterReadingsOnly = false;
+    qint64 readings = 0;                 // readings in the period
+    qint64 sensorDays = 0;               // calendar days on which a sensor's readings gave values
+    qint64 values = 0;                   // the values counted: grid values, or a meter's readings
+    std::optional<double> activePercent; // grid points with a value, of all the period's
+    std::optional<double> meanMmol;
+    std::optional<double> gmiPercent;               // 3,31 + 0,02392 × the mean in mg/dL
+    std::optional<double> gmiMmolMol;               // 12,71 + 4,70587 × the mean in mmol/L
+    std::optional<double> sdMmol;                   // the sample standard deviation (n - 1)
+    std::optional<double> cvPercent;                // SD / mean
+    std::array<double, rangeFigureCount> percent{}; // indexed by RangeFigure
+    std::optional<GlycemiaRisk> risk;
+
+    double share(RangeFigure f) const { return percent[std::size_t(f)]; }
+};
+
+ConsensusMetrics consensusMetrics(const PeriodSelection &selection);
 
 // A target of the consensus: the figure compared with the limit.
 struct MetricTarget {
@@ -50,19 +90,39 @@ struct MetricTarget {
     bool metBy(double figure) const;
 };
 
+// The same for every group.
 inline constexpr MetricTarget daysTarget{MetricTarget::AtLeast, 14};
 inline constexpr MetricTarget activeTarget{MetricTarget::AtLeast, 70};
 inline constexpr MetricTarget cvTarget{MetricTarget::AtMost, 36};
-inline constexpr MetricTarget veryLowTarget{MetricTarget::Below, 1};
-inline constexpr MetricTarget belowRangeTarget{MetricTarget::Below, 4};
-inline constexpr MetricTarget inRangeTarget{MetricTarget::Above, 70};
-inline constexpr MetricTarget aboveRangeTarget{MetricTarget::Below, 25};
-inline constexpr MetricTarget veryHighTarget{MetricTarget::Below, 5};
 
-// Fewer days than 14 or less than 70 % of the period with readings: too
-// little data for the profile to be trusted.
-bool tooLittleData(const ConsensusMetrics &m);
+// The groups the consensus sets targets for: most adults with type 1 or
+// type 2 diabetes; older or high-risk people; a pregnancy with type 1.
+enum class TargetGroup { Standard, Older, Pregnancy };
+
+// A share of time the report shows, with the group's target on it, if any.
+struct RangeRow {
+    RangeFigure figure;
+    std::optional<MetricTarget> target;
+};
+
+// The ranges the report lists for a group, from low to high, with its targets.
+std::vector<RangeRow> rangeRows(TargetGroup group);
+
+// What falls short of the consensus for a profile to be trusted: fewer days
+// than 14, or less than 70 % of the period with values (not judged on a
+// meter's readings).
+struct Shortfall {
+    bool days = false;
+    bool active = false;
+    bool any() const { return days || active; }
+};
+Shortfall shortfallOf(const ConsensusMetrics &m);
 
 // One JSON object on one line, keys in snake case, numbers with one decimal
-// (days as a whole number), null for a figure without values.
-QByteArray metricsJson(const ConsensusMetrics &m);
+// (days whole where they are), null for a figure without values. The period
+// is named by its first and last minute and by how it was chosen; the
+// pregnancy ranges are given with the pregnancy targets.
+QByteArray metricsJson(const ConsensusMetrics &m, TargetGroup group);
+
+// "standard", "older", "pregnancy", as --targets names them.
+const char *targetGroupKey(TargetGroup group);

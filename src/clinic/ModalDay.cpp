@@ -4,23 +4,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-std::vector<qint32> slotValues(std::span<const DatedGrid> grids, int slot)
-{
-    std::vector<qint32> values;
-    for (const DatedGrid &g : grids) {
-        for (int k = 0; k < gridPointsPerSlot; ++k) {
-            if (const auto v = g.grid[slot * gridPointsPerSlot + k])
-                values.push_back(*v);
-        }
-    }
-    std::sort(values.begin(), values.end());
-    return values;
-}
-
-} // namespace
-
 double percentile(std::span<const qint32> sorted, double p)
 {
     const double rank = double(sorted.size() - 1) * p / 100.0;
@@ -50,15 +33,25 @@ SlotSeries smoothedAroundDay(const SlotSeries &series)
     return smoothed;
 }
 
-ModalDay modalDay(std::span<const DatedGrid> grids)
+int slotOf(GridPoint point)
 {
+    const qint64 fromSix = (gridMinute(point) - 360) % minutesPerDay;
+    return int((fromSix + minutesPerDay) % minutesPerDay / slotMinutes);
+}
+
+ModalDay modalDay(std::span<const GridValue> values)
+{
+    std::array<std::vector<qint32>, slotsPerDay> bySlot;
+    for (const GridValue &v : values)
+        bySlot[std::size_t(slotOf(v.point))].push_back(v.tenths);
     ModalDay day;
     for (int slot = 0; slot < slotsPerDay; ++slot) {
-        const std::vector<qint32> values = slotValues(grids, slot);
-        if (values.empty())
+        std::vector<qint32> &inSlot = bySlot[std::size_t(slot)];
+        if (inSlot.empty())
             continue;
+        std::sort(inSlot.begin(), inSlot.end());
         for (std::size_t line = 0; line < profilePercentiles.size(); ++line)
-            day.lines[line][slot] = percentile(values, profilePercentiles[line]);
+            day.lines[line][slot] = percentile(inSlot, profilePercentiles[line]);
     }
     for (SlotSeries &line : day.lines)
         line = smoothedAroundDay(line);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DayGrid.h"
+#include "TimelineGrid.h"
 
 #include <array>
 #include <optional>
@@ -10,6 +10,9 @@
 inline constexpr int slotMinutes = 15;
 inline constexpr int slotsPerDay = 96;
 inline constexpr int gridPointsPerSlot = slotMinutes / gridStepMinutes;
+
+// The slot a grid point falls in: 06:00 to 06:14 is slot 0, 05:45 to 05:59 slot 95.
+int slotOf(GridPoint point);
 
 // The five percentiles of each slot, in order: 5, 25, 50 (the median), 75, 95.
 inline constexpr std::array<double, 5> profilePercentiles{5, 25, 50, 75, 95};
@@ -33,6 +36,6 @@ double percentile(std::span<const qint32> sorted, double p);
 // without.
 SlotSeries smoothedAroundDay(const SlotSeries &series);
 
-// The percentiles of all grid values of all days in each slot, each line
-// smoothed around the day.
-ModalDay modalDay(std::span<const DatedGrid> grids);
+// The percentiles of all grid values in each slot, whatever their day, each
+// line smoothed around the day.
+ModalDay modalDay(std::span<const GridValue> values);

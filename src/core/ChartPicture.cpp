@@ -24,6 +24,7 @@ void ChartPicture::startOver(QImage image, const PictureFormat *format, QString 
     canvas_.reset();
     wholeChanged_ = true;
     changed_ = QRect();
+    unsavedHandMarks_ = false;
 }
 
 void ChartPicture::setBitmap(QImage image)

@@ -44,6 +44,12 @@ public:
     // picture: viewSize, all black.
     ChartCanvas &canvas();
 
+    // Marks made by hand (the pen, the stamps) since the picture was made,
+    // read or last saved. Unlike plotted tables they cannot be made again.
+    bool hasUnsavedHandMarks() const { return unsavedHandMarks_; }
+    void noteHandMark() { unsavedHandMarks_ = true; }
+    void noteSaved() { unsavedHandMarks_ = false; }
+
     // What changed on screen since the last call: everything, or a rectangle.
     bool takeWholeChange();
     QRect takeChangedRect();
@@ -64,4 +70,5 @@ private:
     std::unique_ptr<ChartCanvas> canvas_;
     bool wholeChanged_ = true;
     QRect changed_;
+    bool unsavedHandMarks_ = false;
 };

@@ -88,8 +88,10 @@ DataLineReading readDataLine(QByteArrayView line)
     r.minuteOfDay =
         static_cast<qint32>(static_cast<quint32>(r.hour) * 60u + static_cast<quint32>(minutes));
 
+    // Blanks, and tabs typed after the time, come before the value. Read as
+    // the value's first character, a tab would turn «12,4» into 1,2.
     qsizetype start = 5;
-    while (start < line.size() && line[start] == ' ')
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
         ++start;
     if (start >= line.size())
         return r;

@@ -1,6 +1,7 @@
 #include "DaySplit.h"
 
 #include "ExportTime.h"
+#include "ReadingPauses.h"
 #include "ZoneClock.h"
 
 #include <QMap>
@@ -10,8 +11,6 @@ namespace {
 
 constexpr qint64 dayStartMinute = 6 * 60;
 constexpr qint64 minutesPerDay = 24 * 60;
-constexpr qint64 shortestGap = 45;
-constexpr qint64 gapFactor = 3;
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -69,19 +68,13 @@ qint64 typicalInterval(const ExportReadings &e, const QTimeZone &zone)
         minutes.append(r.utcMinute());
     std::sort(minutes.begin(), minutes.end());
     minutes.erase(std::unique(minutes.begin(), minutes.end()), minutes.end());
-    if (minutes.size() < 2)
-        return 0;
-    QList<qint64> intervals;
-    for (qsizetype i = 1; i < minutes.size(); ++i)
-        intervals.append(minutes[i] - minutes[i - 1]);
-    const auto middle = intervals.begin() + (intervals.size() - 1) / 2;
-    std::nth_element(intervals.begin(), middle, intervals.end());
-    return *middle;
+    return typicalPause(minutes);
 }
 
-class DayBuilder {
+// Builds the days of merged exports, reading by reading in time order.
+class SplitDaysBuilder {
 public:
-    DayBuilder(QList<qint64> typical, QString name, QString identity)
+    SplitDaysBuilder(QList<qint64> typical, QString name, QString identity)
         : typical_(std::move(typical)), name_(std::move(name)), identity_(std::move(identity))
     {}
 
@@ -99,13 +92,16 @@ private:
     ImportCounts counts_;
 };
 
-bool DayBuilder::startsNewCurve(const PlacedReading &r, const DayReadings &day, qint32 minuteOfDay)
+bool SplitDaysBuilder::startsNewCurve(const PlacedReading &r, const DayReadings &day,
+                                      qint32 minuteOfDay)
 {
     bool newCurve = day.curves.isEmpty() || minuteOfDay <= day.curves.last().last().minuteOfDay;
     if (previous_) {
         const qint64 pause = r.utcMinute() - previous_->utcMinute();
         const qint64 usual = std::min(typical_[r.source], typical_[previous_->source]);
-        if (pause > gapFactor * usual && pause >= shortestGap) {
+        // A meter's readings are hours apart by nature: those of a day stay
+        // one curve, as their owner would type them into a table.
+        if (isGap(pause) && !isMeterRhythm(usual)) {
             ++counts_.gaps;
             newCurve = true;
         }
@@ -113,7 +109,7 @@ bool DayBuilder::startsNewCurve(const PlacedReading &r, const DayReadings &day, 
     return newCurve;
 }
 
-void DayBuilder::take(const PlacedReading &r)
+void SplitDaysBuilder::take(const PlacedReading &r)
 {
     if (previous_ && r.utcMinute() == previous_->utcMinute()) {
         ++counts_.duplicates;
@@ -137,7 +133,7 @@ void DayBuilder::take(const PlacedReading &r)
     previous_ = r;
 }
 
-SplitDays DayBuilder::finish()
+SplitDays SplitDaysBuilder::finish()
 {
     SplitDays split{days_.values(), counts_};
     split.counts.days = split.days.size();
@@ -156,7 +152,7 @@ SplitDays splitIntoDays(const QList<ExportReadings> &exports, const QTimeZone &z
     std::stable_sort(all.begin(), all.end(), [](const PlacedReading &a, const PlacedReading &b) {
         return a.utcSeconds < b.utcSeconds;
     });
-    DayBuilder builder(std::move(typical), name, identity);
+    SplitDaysBuilder builder(std::move(typical), name, identity);
     for (const PlacedReading &r : std::as_const(all))
         builder.take(r);
     return builder.finish();

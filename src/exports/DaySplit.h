@@ -22,8 +22,9 @@ struct SplitDays {
 
 // Merges the readings of several exports and splits them into tovik's days,
 // 06:00 to 05:59 on the wall clock of zone. One reading is kept per minute,
-// the first; a pause longer than three times the export's typical interval
-// and at least 45 minutes starts a new curve, and so does the clock going
-// back in the autumn. name and identity go into every day as they are.
+// the first; a gap (a pause of 45 minutes or more, ReadingPauses.h) starts a
+// new curve, except between readings of a meter's rhythm, and so does the
+// clock going back in the autumn. name and identity go into every day as
+// they are.
 SplitDays splitIntoDays(const QList<ExportReadings> &exports, const QTimeZone &zone,
                         const QString &name, const QString &identity);

@@ -1,5 +1,6 @@
 #include "AgpReport.h"
 
+#include "ProfileTexts.h"
 #include "ReportLayout.h"
 
 #include <QLocale>
@@ -11,44 +12,66 @@ namespace {
 
 constexpr int gap = 40;        // between the parts of a page
 constexpr int footerRoom = 80; // under everything, for the date of printing and the page
-constexpr int columnGap = 60;  // between two days side by side
+constexpr int columnGap = 60;  // between two days side by side, and beside the metrics
 constexpr int daysAcross = 2;
 constexpr int daysDown = 3;
 constexpr int daysPerPage = daysAcross * daysDown;
-constexpr int barHeight = 70;
+constexpr int metricsShare = 72; // per cent of the width the metrics take; the bar the rest
+constexpr int barWidth = 100;
+constexpr std::array<int, 4> metricColumns{38, 28, 19, 15}; // per cent of the table's width
 
 struct RangeLook {
     const char *name;
-    const char *limits;
     QRgb colour;
 };
 
-// The ranges as the report names and colours them, from very low to very high.
+// The five ranges of the bar, from very low to very high.
 constexpr std::array<RangeLook, rangeCount> rangeLooks{{
-    {"Mycket låg", "under 3,0", 0x8B1A1A},
-    {"Låg", "3,0–3,8", 0xE0463C},
-    {"I målområdet", "3,9–10,0", 0x3A9A4A},
-    {"Hög", "10,1–13,9", 0xF2C12E},
-    {"Mycket hög", "över 13,9", 0xE8842A},
+    {"Mycket låg", 0x8B1A1A},
+    {"Låg", 0xE0463C},
+    {"I målområdet", 0x3A9A4A},
+    {"Hög", 0xF2C12E},
+    {"Mycket hög", 0xE8842A},
 }};
+
+// The rows of the table for each share of time: the name and the limits.
+QString figureLabel(RangeFigure f)
+{
+    using F = RangeFigure;
+    switch (f) {
+    case F::VeryLow:
+        return QStringLiteral("Mycket låg, under 3,0");
+    case F::Low:
+        return QStringLiteral("Låg, 3,0–3,8");
+    case F::BelowRange:
+        return QStringLiteral("Under målområdet, under 3,9");
+    case F::InRange:
+        return QStringLiteral("I målområdet, 3,9–10,0");
+    case F::TightRange:
+        return QStringLiteral("Snävt målområde, 3,9–7,8");
+    case F::High:
+        return QStringLiteral("Hög, 10,1–13,9");
+    case F::AboveRange:
+        return QStringLiteral("Över målområdet, över 10,0");
+    case F::VeryHigh:
+        return QStringLiteral("Mycket hög, över 13,9");
+    case F::PregnancyBelow:
+        return QStringLiteral("Under målområdet, under 3,5");
+    case F::PregnancyInRange:
+        return QStringLiteral("I målområdet, 3,5–7,8");
+    case F::PregnancyAbove:
+        return QStringLiteral("Över målområdet, över 7,8");
+    }
+    return {};
+}
 
 struct MetricRow {
     QString label;
     QString value;
-    QString target;
-    std::optional<bool> met;
+    std::optional<MetricTarget> target;
+    std::optional<double> judged;        // the figure the target is judged on
+    QString unit = QStringLiteral(" %"); // of the target
 };
-
-// "1 dag", "14 dagar"
-QString daysText(int days)
-{
-    return days == 1 ? QStringLiteral("1 dag") : QStringLiteral("%1 dagar").arg(days);
-}
-
-QString percentText(double value)
-{
-    return decimalText(value) + QStringLiteral(" %");
-}
 
 QString optionalText(std::optional<double> value, const QString &unit)
 {
@@ -62,134 +85,128 @@ QString targetText(const MetricTarget &t, const QString &unit)
                                          QString::number(t.limit), unit);
 }
 
-QString rangeLabel(GlucoseRange r)
+// 1234 as "1 234".
+QString countText(qint64 count)
 {
-    const RangeLook &look = rangeLooks[std::size_t(r)];
-    return QStringLiteral("%1, %2").arg(QString::fromUtf8(look.name),
-                                        QString::fromUtf8(look.limits));
+    QLocale swedish(QLocale::Swedish);
+    return swedish.toString(count).replace(QChar(0xA0), QLatin1Char(' '));
 }
 
-MetricRow rangeRow(const ConsensusMetrics &m, GlucoseRange r, const MetricTarget &target)
+QString gmiText(const ConsensusMetrics &m)
 {
-    const double share = m.rangePercent[std::size_t(r)];
-    return {rangeLabel(r), percentText(share), targetText(target, QStringLiteral(" %")),
-            target.metBy(share)};
+    return m.gmiPercent ? QStringLiteral("%1 % (%2 mmol/mol)")
+                              .arg(decimalText(*m.gmiPercent), decimalText(*m.gmiMmolMol))
+                        : QStringLiteral("–");
 }
 
-// A target on two ranges together, shown with the sum it is judged on.
-MetricRow jointRangeRow(const ConsensusMetrics &m, GlucoseRange r, const QString &together,
-                        const MetricTarget &target, double joint)
+std::optional<double> riskPart(const ConsensusMetrics &m, double GlycemiaRisk::*part)
 {
-    return {rangeLabel(r), percentText(m.rangePercent[std::size_t(r)]),
-            QStringLiteral("med %1 %2 (%3)")
-                .arg(together, targetText(target, QStringLiteral(" %")), percentText(joint)),
-            target.metBy(joint)};
+    return m.risk ? std::optional(*m.risk.*part) : std::nullopt;
 }
 
-std::vector<MetricRow> metricRows(const ConsensusMetrics &m)
+std::vector<MetricRow> metricRows(const GlucoseProfile &p)
 {
-    const QString gmi =
-        m.gmiPercent ? QStringLiteral("%1 % (%2 mmol/mol)")
-                           .arg(decimalText(*m.gmiPercent), decimalText(m.gmiMmolMol.value_or(0)))
-                     : QStringLiteral("–");
-    const std::optional<bool> cvMet =
-        m.cvPercent ? std::optional(cvTarget.metBy(*m.cvPercent)) : std::nullopt;
-    return {
-        {"Dagar", QString::number(m.period.days()), targetText(daysTarget, {}),
-         daysTarget.metBy(m.period.days())},
-        {"Tid med värden", percentText(m.activePercent), targetText(activeTarget, " %"),
-         activeTarget.metBy(m.activePercent)},
+    const ConsensusMetrics &m = p.metrics;
+    std::vector<MetricRow> rows{
+        {"Dagar", daysText(m.period.days()).section(QLatin1Char(' '), 0, 0), daysTarget,
+         m.period.days(), QString()},
+        {"Tid med värden", optionalText(m.activePercent, " %"),
+         m.activePercent ? std::optional(activeTarget) : std::nullopt, m.activePercent},
+        {"Avläsningar", countText(m.readings), {}, {}},
+        {"Dagar med sensor", countText(m.sensorDays), {}, {}},
         {"Medelvärde", optionalText(m.meanMmol, " mmol/l"), {}, {}},
-        {"GMI", gmi, {}, {}},
+        {"GMI", gmiText(m), {}, {}},
         {"Standardavvikelse (SD)", optionalText(m.sdMmol, " mmol/l"), {}, {}},
-        {"Variationskoefficient (CV)", optionalText(m.cvPercent, " %"), targetText(cvTarget, " %"),
-         cvMet},
-        rangeRow(m, GlucoseRange::VeryLow, veryLowTarget),
-        jointRangeRow(m, GlucoseRange::Low, "mycket låg", belowRangeTarget, m.belowRangePercent),
-        rangeRow(m, GlucoseRange::InRange, inRangeTarget),
-        jointRangeRow(m, GlucoseRange::High, "mycket hög", aboveRangeTarget, m.aboveRangePercent),
-        rangeRow(m, GlucoseRange::VeryHigh, veryHighTarget),
+        {"Variationskoefficient (CV)", optionalText(m.cvPercent, " %"), cvTarget, m.cvPercent},
+        {"Glykemiskt riskindex (GRI)", optionalText(riskPart(m, &GlycemiaRisk::gri), {}), {}, {}},
+        {"GRI, del för låga värden", optionalText(riskPart(m, &GlycemiaRisk::hypo), {}), {}, {}},
+        {"GRI, del för höga värden", optionalText(riskPart(m, &GlycemiaRisk::hyper), {}), {}, {}},
     };
-}
-
-void tableRow(QPainter &painter, QRect &area, const QStringList &cells, bool bold)
-{
-    static constexpr std::array<int, 4> widths{31, 24, 35, 10}; // per cent of the width
-    painter.setFont(reportFont(9, bold));
-    const int height = rowHeight(painter.device(), bold);
-    int x = area.left();
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        const int w = area.width() * widths[i] / 100;
-        painter.drawText(QRect(x, area.top(), w - 20, height),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cells[i]);
-        x += w;
+    for (const RangeRow &r : rangeRows(p.targets)) {
+        const std::optional<double> share =
+            m.values > 0 ? std::optional(m.share(r.figure)) : std::nullopt;
+        rows.push_back({figureLabel(r.figure), optionalText(share, " %"), r.target, share});
     }
-    area.setTop(area.top() + height);
-    painter.drawLine(area.left(), area.top(), area.right(), area.top());
+    return rows;
 }
 
-void metricsTable(QPainter &painter, QRect &area, const ConsensusMetrics &m)
+void metricsTable(QPainter &painter, QRect &area, const GlucoseProfile &p)
 {
-    tableRow(painter, area, {"Mått", "Värde", "Mål", "Uppfyllt"}, true);
-    for (const MetricRow &row : metricRows(m)) {
-        const QString met = !row.met ? QString() : *row.met ? "Ja" : "Nej";
-        tableRow(painter, area, {row.label, row.value, row.target, met}, false);
-    }
+    const QList<QStringList> rows = metricsTableRows(p);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        tableRow(painter, area, rows[i], metricColumns, i == 0);
 }
 
-void rangeBar(QPainter &painter, QRect &area, const ConsensusMetrics &m)
+// The five ranges stacked from very low at the bottom to very high at the
+// top, each as tall as its share; beside the bar, each range's name and share.
+void rangeBar(QPainter &painter, QRect area, const ConsensusMetrics &m)
 {
     textLine(painter, area, QStringLiteral("Tid i intervallen"), reportFont(11, true));
     area.setTop(area.top() + gap / 2);
+    const QRect bar(area.left(), area.top(), barWidth, area.height());
     double total = 0;
-    for (double share : m.rangePercent)
-        total += share;
-    double start = 0;
-    for (int r = 0; r < rangeCount; ++r) {
-        const int left = area.left() + int(std::lround(area.width() * start / total));
-        start += m.rangePercent[r];
-        const int right = area.left() + int(std::lround(area.width() * start / total));
-        painter.fillRect(QRect(left, area.top(), right - left, barHeight),
-                         QColor(rangeLooks[r].colour));
+    for (int r = 0; r < rangeCount; ++r)
+        total += m.share(figureOf(GlucoseRange(r)));
+    double below = 0;
+    for (int r = 0; r < rangeCount && total > 0; ++r) {
+        const double share = m.share(figureOf(GlucoseRange(r)));
+        const int bottom = bar.bottom() - int(std::lround(bar.height() * below / total));
+        below += share;
+        const int top = bar.bottom() - int(std::lround(bar.height() * below / total));
+        painter.fillRect(QRect(bar.left(), top, bar.width(), bottom - top),
+                         QColor(rangeLooks[std::size_t(r)].colour));
     }
-    area.setTop(area.top() + barHeight + gap / 2);
+    const QFont font = reportFont(9);
+    const int line = lineHeight(painter.device(), font);
+    const int step = (bar.height() - 2 * line) / (rangeCount - 1);
+    for (int r = 0; r < rangeCount; ++r) {
+        QRect label(bar.right() + gap / 2, bar.bottom() - 2 * line - r * step,
+                    area.right() - bar.right() - gap / 2, line * 3);
+        painter.fillRect(QRect(label.left(), label.top(), line, line),
+                         QColor(rangeLooks[std::size_t(r)].colour));
+        label.setLeft(label.left() + line * 3 / 2);
+        textLine(painter, label, QString::fromUtf8(rangeLooks[std::size_t(r)].name), font);
+        textLine(painter, label,
+                 m.values > 0 ? percentText(m.share(figureOf(GlucoseRange(r))))
+                              : QStringLiteral("–"),
+                 reportFont(9, true));
+    }
 }
 
-void rangeLegend(QPainter &painter, QRect &area, const ConsensusMetrics &m)
+// The metrics on the left, the bar of the ranges on the right, as tall.
+void metricsAndBar(QPainter &painter, QRect &area, const GlucoseProfile &p)
 {
-    const QFont font = reportFont(8);
-    const int height = lineHeight(painter.device(), font);
-    const int width = area.width() / rangeCount;
-    painter.setFont(font);
-    for (int r = 0; r < rangeCount; ++r) {
-        const int x = area.left() + r * width;
-        painter.fillRect(QRect(x, area.top(), height, height), QColor(rangeLooks[r].colour));
-        painter.drawText(QRect(x + height * 3 / 2, area.top(), width - height * 2, height),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QStringLiteral("%1 %2").arg(QString::fromUtf8(rangeLooks[r].name),
-                                                     percentText(m.rangePercent[r])));
-    }
-    area.setTop(area.top() + height + gap);
+    QRect table = area;
+    table.setWidth(area.width() * metricsShare / 100);
+    metricsTable(painter, table, p);
+    QRect bar(table.right() + columnGap, area.top(), area.right() - table.right() - columnGap,
+              table.top() - area.top());
+    rangeBar(painter, bar, p.metrics);
+    area.setTop(table.top());
 }
 
 // The chart scaled into area, its aspect kept, at the top left.
 void chartIn(QPainter &painter, const QRect &area, const QImage &chart)
 {
-    if (!chart.isNull())
+    if (!chart.isNull() && area.height() > 0)
         painter.drawImage(
             QRect(area.topLeft(), chart.size().scaled(area.size(), Qt::KeepAspectRatio)), chart);
 }
 
-void modalDayPart(QPainter &painter, QRect area, const QImage &chart)
+void modalDayPart(QPainter &painter, QRect area, const AgpReportContent &c)
 {
     textLine(painter, area, QStringLiteral("Dygnsprofil"), reportFont(11, true));
     const QFont small = reportFont(8);
+    if (!c.profile.modalDay) {
+        textLine(painter, area, meterReadingsOnlyText(), small);
+        return;
+    }
     textLine(painter, area,
              QStringLiteral("Per kvart, utjämnat: mörk linje median, mörkare fält 25–75 %, "
                             "ljust fält 5–95 % av värdena."),
              small);
     area.setTop(area.top() + gap / 2);
-    chartIn(painter, area, chart);
+    chartIn(painter, area, c.modalDay);
 }
 
 void footer(QPainter &painter, const QRect &area, const QDate &printed, int page, int pages)
@@ -201,48 +218,80 @@ void footer(QPainter &painter, const QRect &area, const QDate &printed, int page
                      QStringLiteral("Sida %1 av %2").arg(page).arg(pages));
 }
 
+QStringList headerLines(const GlucoseProfile &p)
+{
+    QStringList lines;
+    if (!p.names.isEmpty())
+        lines << QStringLiteral("Namn: ") + p.names.join(QStringLiteral(", "));
+    if (!p.identities.isEmpty())
+        lines << QStringLiteral("Personnummer: ") + p.identities.join(QStringLiteral(", "));
+    lines << periodLine(p.metrics.period) << targetGroupText(p.targets);
+    return lines;
+}
+
+// What the reader must know before the figures: several people, a meter's
+// readings only, too little data.
+QStringList notes(const GlucoseProfile &p)
+{
+    QStringList lines;
+    if (p.merged)
+        lines << QStringLiteral("Flera personer: rapporten slår samman dagar med olika namn eller "
+                                "personnummer.");
+    if (p.metrics.meterReadingsOnly)
+        lines << meterReadingsOnlyText();
+    if (const QString few = tooLittleDataText(p.metrics); !few.isEmpty())
+        lines << few;
+    return lines;
+}
+
 void firstPage(QPainter &painter, QRect area, const AgpReportContent &c)
 {
     textLine(painter, area, QStringLiteral("Glukosprofil (AGP)"), reportFont(18, true));
     area.setTop(area.top() + gap);
-    for (const QString &line : c.headerLines)
+    for (const QString &line : headerLines(c.profile))
         textLine(painter, area, line, reportFont(11));
-    if (tooLittleData(c.metrics)) {
+    const QStringList said = notes(c.profile);
+    if (!said.isEmpty())
         area.setTop(area.top() + gap / 2);
-        textLine(painter, area, tooLittleDataText(c.metrics), reportFont(10, true));
-    }
+    for (const QString &line : said)
+        textLine(painter, area, line, reportFont(10, true));
     area.setTop(area.top() + gap);
-    metricsTable(painter, area, c.metrics);
+    metricsAndBar(painter, area, c.profile);
     area.setTop(area.top() + gap);
-    rangeBar(painter, area, c.metrics);
-    rangeLegend(painter, area, c.metrics);
     area.setBottom(area.bottom() - footerRoom);
-    modalDayPart(painter, area, c.modalDay);
+    modalDayPart(painter, area, c);
 }
 
-void dayPage(QPainter &painter, QRect area, const std::vector<ReportDay> &days, std::size_t first)
+void dayPage(QPainter &painter, QRect area, const QList<InputDay> &days, qsizetype first)
 {
     textLine(painter, area, QStringLiteral("Dag för dag"), reportFont(14, true));
     area.setTop(area.top() + gap);
     area.setBottom(area.bottom() - footerRoom);
     const int width = (area.width() - columnGap * (daysAcross - 1)) / daysAcross;
     const int height = area.height() / daysDown;
-    for (std::size_t i = first; i < std::min(days.size(), first + daysPerPage); ++i) {
+    for (qsizetype i = first; i < std::min(days.size(), first + daysPerPage); ++i) {
         const int cell = int(i - first);
         QRect place(area.left() + (cell % daysAcross) * (width + columnGap),
                     area.top() + (cell / daysAcross) * height, width, height - gap);
-        textLine(painter, place, dayTitle(days[i].date), reportFont(11, true));
-        chartIn(painter, place, days[i].chart());
+        textLine(painter, place, dayTitle(days[i].readings.date), reportFont(11, true));
+        if (days[i].chart)
+            chartIn(painter, place, days[i].chart());
     }
 }
 
 } // namespace
 
-QString periodLine(const ReportPeriod &period)
+QList<QStringList> metricsTableRows(const GlucoseProfile &p)
 {
-    return QStringLiteral("Period: %1 – %2 (%3)")
-        .arg(period.first.toString(Qt::ISODate), period.last.toString(Qt::ISODate),
-             daysText(period.days()));
+    QList<QStringList> rows{{"Mått", "Värde", "Mål", "Uppfyllt"}};
+    for (const MetricRow &row : metricRows(p)) {
+        const QString target = row.target ? targetText(*row.target, row.unit) : QString();
+        const QString met = !row.target || !row.judged       ? QString()
+                            : row.target->metBy(*row.judged) ? QStringLiteral("Ja")
+                                                             : QStringLiteral("Nej");
+        rows.append({row.label, row.value, target, met});
+    }
+    return rows;
 }
 
 QString dayTitle(const QDate &date)
@@ -252,19 +301,10 @@ QString dayTitle(const QDate &date)
                                        date.toString(Qt::ISODate));
 }
 
-QString tooLittleDataText(const ConsensusMetrics &m)
-{
-    return QStringLiteral("För lite data: %1 (minst %2), värden under %3 av tiden (minst "
-                          "%4 %). Tolka profilen med försiktighet.")
-        .arg(daysText(m.period.days()))
-        .arg(daysTarget.limit)
-        .arg(percentText(m.activePercent))
-        .arg(activeTarget.limit);
-}
-
 QByteArray agpReport(const AgpReportContent &content)
 {
-    const int dayPages = int((content.days.size() + daysPerPage - 1) / daysPerPage);
+    const QList<InputDay> &days = content.profile.days;
+    const int dayPages = int((days.size() + daysPerPage - 1) / daysPerPage);
     const int pages = 1 + dayPages;
     return a4Pdf(QStringLiteral("Glukosprofil"),
                  [&](QPainter &painter, QPdfWriter &writer, const QRect &area) {
@@ -272,7 +312,7 @@ QByteArray agpReport(const AgpReportContent &content)
                      footer(painter, area, content.printed, 1, pages);
                      for (int page = 0; page < dayPages; ++page) {
                          writer.newPage();
-                         dayPage(painter, area, content.days, std::size_t(page) * daysPerPage);
+                         dayPage(painter, area, days, qsizetype(page) * daysPerPage);
                          footer(painter, area, content.printed, page + 2, pages);
                      }
                  });

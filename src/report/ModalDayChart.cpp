@@ -1,7 +1,7 @@
 #include "ModalDayChart.h"
 
 #include "ChartBackground.h"
-#include "ChartGeometry.h"
+#include "ProfileTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,19 +12,30 @@ namespace {
 constexpr int columnsPerSlot = 10;
 constexpr int firstMiddle = firstProfileColumn + columnsPerSlot / 2; // 06:07 is x 45
 
+int slotIndex(int k)
+{
+    return (k % slotsPerDay + slotsPerDay) % slotsPerDay;
+}
+
 struct ColumnProfile {
     std::array<int, profilePercentiles.size()> rows; // indexed by ProfileLine
 };
 
 std::optional<ColumnProfile> columnProfile(const ModalDay &day, int x)
 {
-    ColumnProfile column;
+    std::array<double, profilePercentiles.size()> values;
     for (std::size_t line = 0; line < day.lines.size(); ++line) {
         const std::optional<double> value = lineAtColumn(day.lines[line], x);
         if (!value)
             return std::nullopt;
-        column.rows[line] = profileRow(*value);
+        values[line] = *value;
     }
+    // The lines are in order at every slot's middle; between, their curves
+    // might cross by a hair, which would turn a band inside out.
+    std::sort(values.begin(), values.end());
+    ColumnProfile column;
+    for (std::size_t line = 0; line < values.size(); ++line)
+        column.rows[line] = profileRow(values[line]);
     return column;
 }
 
@@ -58,21 +69,45 @@ std::optional<double> lineAtColumn(const SlotSeries &line, int x)
 {
     const int k = (x - firstProfileColumn) / columnsPerSlot; // 96 at x 1000: 06:00 again
     const int middle = firstMiddle + k * columnsPerSlot;
-    const auto slotOf = [](int index) { return (index + slotsPerDay) % slotsPerDay; };
-    const std::optional<double> own = line[slotOf(k)];
+    const std::optional<double> own = line[slotIndex(k)];
     if (!own || x == middle)
         return own;
     const int towards = x < middle ? k - 1 : k + 1;
-    const std::optional<double> neighbour = line[slotOf(towards)];
-    if (!neighbour)
+    if (!line[slotIndex(towards)])
         return own;
-    const double fraction = double(std::abs(x - middle)) / columnsPerSlot;
-    return *own + (*neighbour - *own) * fraction;
+    const int left = std::min(k, towards);
+    const double t = double(x - (firstMiddle + left * columnsPerSlot)) / columnsPerSlot;
+    return hermite(*line[slotIndex(left)], *line[slotIndex(left + 1)], slopeAt(line, left),
+                   slopeAt(line, left + 1), t);
+}
+
+double slopeAt(const SlotSeries &line, int k)
+{
+    const std::optional<double> before = line[slotIndex(k - 1)];
+    const std::optional<double> own = line[slotIndex(k)];
+    const std::optional<double> after = line[slotIndex(k + 1)];
+    if (!before || !own || !after)
+        return 0;
+    const double rise = *own - *before;
+    const double next = *after - *own;
+    if (rise * next <= 0)
+        return 0;
+    return 2 * rise * next / (rise + next);
+}
+
+double hermite(double y0, double y1, double m0, double m1, double t)
+{
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * y0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * y1 +
+           (t3 - t2) * m1;
 }
 
 int profileRow(double tenths)
 {
-    return plotY(qint32(std::nearbyint(std::clamp(tenths, 0.0, 200.0))));
+    // 3,4 rows a tenth, as the plotter maps readings; × 34 / 10 keeps a half
+    // row exact (5,25 is row 501,5).
+    return int(std::nearbyint(680.0 - std::clamp(tenths, 0.0, 200.0) * 34.0 / 10.0));
 }
 
 void drawModalDay(ChartPicture &picture, const ModalDay &day)
@@ -101,4 +136,10 @@ QImage modalDayChart(const ModalDay &day, const QStringList &headerLines)
     drawModalDay(picture, day);
     printHeaderLines(picture, headerLines);
     return picture.image();
+}
+
+QImage profileChart(const GlucoseProfile &profile)
+{
+    // A meter's readings only have no modal day: the chart stays empty above the lines.
+    return modalDayChart(profile.modalDay.value_or(ModalDay()), chartLines(profile));
 }

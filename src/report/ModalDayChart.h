@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChartPicture.h"
+#include "GlucoseProfile.h"
 #include "ModalDay.h"
 
 #include <QImage>
@@ -23,23 +24,40 @@ inline constexpr int lastProfileColumn = 1000;
 // empty where the column's slot has no data. A slot's 15 minutes cover ten
 // columns (06:00 to 06:14 are x 40 to 49) and its value stands at the column
 // of its middle (x 45 for 06:00), the column of minute 7 of the slot. Between
-// two middles the value runs in a straight line; next to a slot without data
-// it stays level up to the slot's edge. The day wraps: the columns before
-// 06:07 and after 05:52 run towards the slot across 06:00, so x 40 and x 1000
-// meet halfway between 05:45 and 06:00.
+// two middles the value follows a smooth curve through both (a cubic of
+// Hermite's with slopeAt's slopes), which never rises above or falls below
+// the two; next to a slot without data it stays level up to the slot's edge.
+// The day wraps: the columns before 06:07 and after 05:52 run towards the
+// slot across 06:00, so x 40 and x 1000 meet halfway between 05:45 and 06:00.
 std::optional<double> lineAtColumn(const SlotSeries &line, int x);
 
-// The chart's row for a value in tenths: as the plotter maps readings, the
-// value rounded to a tenth (halves to even), values above 20 at 20 and below
-// 0 at 0.
+// The curve's slope at slot k's middle, in tenths a slot: none at a peak, a
+// trough or next to a slot without data; else the harmonic mean of the rises
+// on either side (Fritsch and Butland), which keeps the curve between its
+// neighbours' values.
+double slopeAt(const SlotSeries &line, int k);
+
+// The cubic from y0 (slope m0) at t = 0 to y1 (slope m1) at t = 1.
+double hermite(double y0, double y1, double m0, double m1, double t);
+
+// The chart's row for a value in tenths, from the value as it is (not
+// rounded to a tenth first): 680 - 3,4 × tenths, rounded half to even,
+// values above 20 at 20 and below 0 at 0.
 int profileRow(double tenths);
 
 // Draws the modal day over the picture: for each column, the rows from the 5th
 // to the 95th percentile tinted light and those from the 25th to the 75th
 // tinted stronger, then the median as a 3-pixel dark line joining the columns.
+// Each column's rows come from the lines' unrounded values, so a slow change
+// is drawn as a slope, never as steps of a tenth.
 void drawModalDay(ChartPicture &picture, const ModalDay &day);
 
 // The built-in chart with the modal day drawn over it and up to three lines
 // (name, identity, period) printed in the header rectangles under it, as a
 // table's lines are; an empty line leaves its rectangle empty.
 QImage modalDayChart(const ModalDay &day, const QStringList &headerLines);
+
+// The profile's picture: its modal day (none for a meter's readings only) on
+// the built-in chart, with the person, the period and the main figures in
+// the three lines under it.
+QImage profileChart(const GlucoseProfile &profile);

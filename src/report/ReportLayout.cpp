@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QPageSize>
+#include <QTextLayout>
+#include <cmath>
 
 QFont reportFont(int points, bool bold)
 {
@@ -22,18 +24,72 @@ int rowHeight(const QPaintDevice *device, bool bold)
     return lineHeight(device, reportFont(9, bold)) * 3 / 2;
 }
 
+namespace {
+
+constexpr int cellGap = 20; // on the right of each table cell
+
+// Lays text out in lines no wider than width, one under the other from 0.
+int layOut(QTextLayout &layout, int width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(y));
+}
+
+// Draws text wrapped to the box's width from its top left; returns its height.
+int drawWrapped(QPainter &painter, const QRect &box, const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font, painter.device());
+    const int height = layOut(layout, box.width());
+    layout.draw(&painter, box.topLeft());
+    return height;
+}
+
+} // namespace
+
 void textLine(QPainter &painter, QRect &area, const QString &text, const QFont &font)
 {
     painter.setFont(font);
-    const int height = lineHeight(painter.device(), font);
-    painter.drawText(QRect(area.left(), area.top(), area.width(), height),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    area.setTop(area.top() + height);
+    const int height = drawWrapped(painter, area, text, font);
+    area.setTop(area.top() + std::max(height, lineHeight(painter.device(), font)));
 }
 
-QString decimalText(double value)
+int wrappedHeight(const QPaintDevice *device, const QString &text, const QFont &font, int width)
 {
-    return QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    QTextLayout layout(text, font, device);
+    return layOut(layout, width);
+}
+
+void tableRow(QPainter &painter, QRect &area, const QStringList &cells, std::span<const int> widths,
+              bool bold)
+{
+    const QFont font = reportFont(9, bold);
+    const QPaintDevice *device = painter.device();
+    const int line = lineHeight(device, font);
+    int height = line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const int width = area.width() * widths[std::size_t(i)] / 100 - cellGap;
+        height = std::max(height, wrappedHeight(device, cells[i], font, width));
+    }
+    painter.setFont(font);
+    int x = area.left();
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const int width = area.width() * widths[std::size_t(i)] / 100;
+        drawWrapped(painter, QRect(x, area.top() + line / 4, width - cellGap, height), cells[i],
+                    font);
+        x += width;
+    }
+    area.setTop(area.top() + height + line / 2);
+    painter.drawLine(area.left(), area.top(), area.right(), area.top());
 }
 
 QByteArray a4Pdf(const QString &title,

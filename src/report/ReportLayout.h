@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <span>
 
 // The pages tovik-render writes: A4 at 300 dots per inch with 15 mm margins,
 // text in Liberation Sans.
@@ -17,11 +18,18 @@ int lineHeight(const QPaintDevice *device, const QFont &font);
 // A row of a report's table, in its 9-point font: a line and a half.
 int rowHeight(const QPaintDevice *device, bool bold);
 
-// Draws one line of text at the top of area and moves area's top below it.
+// Draws text at the top of area, wrapped at blanks to area's width (and
+// within a word only where a word alone is wider), and moves area's top below it.
 void textLine(QPainter &painter, QRect &area, const QString &text, const QFont &font);
 
-// Swedish numbers: one decimal and a decimal comma, "7,8".
-QString decimalText(double value);
+// The height of text wrapped as textLine wraps it to width.
+int wrappedHeight(const QPaintDevice *device, const QString &text, const QFont &font, int width);
+
+// A row of a table at the top of area: each cell in its column (widths in per
+// cent of area's width, a gap kept on the right), wrapped there; the row is as
+// tall as its tallest cell and half a line more, with a thin line under it.
+void tableRow(QPainter &painter, QRect &area, const QStringList &cells, std::span<const int> widths,
+              bool bold);
 
 // A PDF document of A4 pages; draw paints them, calling writer.newPage()
 // between pages, within area (the page less its margins). Pictures go into

@@ -30,6 +30,32 @@ CommandLineOption dateOption(const QString &name, QDate &date)
             }};
 }
 
+CommandLineOption daysOption(std::optional<int> &days)
+{
+    return {{QStringLiteral("days")}, true, [&days](const QString &text) -> Refusal {
+                bool ok = false;
+                const int n = text.toInt(&ok);
+                if (!ok || n < 1)
+                    return QStringLiteral("--days needs a whole number of days, 1 or more");
+                days = n;
+                return std::nullopt;
+            }};
+}
+
+CommandLineOption targetsOption(std::optional<TargetGroup> &targets)
+{
+    return {{QStringLiteral("targets")}, true, [&targets](const QString &text) -> Refusal {
+                for (const TargetGroup group :
+                     {TargetGroup::Standard, TargetGroup::Older, TargetGroup::Pregnancy}) {
+                    if (text == QLatin1String(targetGroupKey(group))) {
+                        targets = group;
+                        return std::nullopt;
+                    }
+                }
+                return QStringLiteral("--targets is standard, older or pregnancy");
+            }};
+}
+
 CommandLineSyntax renderSyntax(RenderOptions &o)
 {
     using Start = RenderOptions::Start;
@@ -58,8 +84,12 @@ CommandLineSyntax renderSyntax(RenderOptions &o)
          }},
         switchOption({QStringLiteral("agp")}, o.agp),
         switchOption({QStringLiteral("metrics")}, o.metrics),
-        dateOption(QStringLiteral("from"), o.from),
-        dateOption(QStringLiteral("to"), o.to),
+        dateOption(QStringLiteral("from"), o.period.from),
+        dateOption(QStringLiteral("to"), o.period.to),
+        daysOption(o.period.days),
+        switchOption({QStringLiteral("all")}, o.period.all),
+        targetsOption(o.targets),
+        switchOption({QStringLiteral("merge")}, o.merge),
     };
     // How the exports among the --agp inputs are read.
     for (CommandLineOption &option : importOptions(o.exports))
@@ -67,11 +97,32 @@ CommandLineSyntax renderSyntax(RenderOptions &o)
     return syntax;
 }
 
+bool profileOptionsGiven(const RenderOptions &o)
+{
+    const PeriodChoice &p = o.period;
+    return o.metrics || p.from.isValid() || p.to.isValid() || p.days || p.all || o.targets ||
+           o.merge;
+}
+
+// How the period is chosen: by default the last 14 days; --days N the last N,
+// or N from --from; --from and --to a stretch of dates; --all every day.
+Refusal periodRefusal(const PeriodChoice &p)
+{
+    if (p.all && (p.days || p.from.isValid() || p.to.isValid()))
+        return QStringLiteral("--all takes every day: leave out --days, --from and --to");
+    if (p.days && p.from.isValid() && p.to.isValid())
+        return QStringLiteral("--days goes with --from or with --to, not with both");
+    if (p.from.isValid() && p.to.isValid() && p.from > p.to)
+        return QStringLiteral("--from comes after --to");
+    return std::nullopt;
+}
+
 // What --agp cannot go with, and the options that need it.
 Refusal agpRefusal(const RenderOptions &o)
 {
-    if (!o.agp && (o.metrics || o.from.isValid() || o.to.isValid()))
-        return QStringLiteral("--metrics, --from and --to go with --agp");
+    if (!o.agp && profileOptionsGiven(o))
+        return QStringLiteral(
+            "--metrics, --days, --from, --to, --all, --targets and --merge go with --agp");
     if (!o.agp && importOptionsGiven(o.exports))
         return QStringLiteral("--name, --id, --tz and --date-order go with --agp: "
                               "they say how exports are read");
@@ -84,8 +135,8 @@ Refusal agpRefusal(const RenderOptions &o)
         return QStringLiteral("--stats is for plotted tables; --agp has --metrics");
     if (!o.eachDir.isEmpty())
         return QStringLiteral("--agp draws one profile of all the days: leave out --each");
-    if (o.from.isValid() && o.to.isValid() && o.from > o.to)
-        return QStringLiteral("--from comes after --to");
+    if (Refusal period = periodRefusal(o.period))
+        return period;
     if (o.tables.contains(QStringLiteral("-")))
         return QStringLiteral("--agp reads files, not standard input");
     if (o.output.isEmpty() && o.metrics)
@@ -176,8 +227,10 @@ QString usageText()
         "Usage: tovik-render [--background FILE | --blank] [-o OUT] [--stats] TABLE...\n"
         "       tovik-render [--background FILE | --blank] --each DIR [--format EXT]\n"
         "                    [--stats] TABLE...\n"
-        "       tovik-render --agp [--from DATE] [--to DATE] [--metrics] [--name TEXT]\n"
-        "                    [--id TEXT] [--tz ZONE] [--date-order dmy|mdy] [-o OUT] INPUT...\n"
+        "       tovik-render --agp [--days N] [--from DATE] [--to DATE] [--all]\n"
+        "                    [--targets standard|older|pregnancy] [--merge] [--metrics]\n"
+        "                    [--name TEXT] [--id TEXT] [--tz ZONE] [--date-order dmy|mdy]\n"
+        "                    [-o OUT] INPUT...\n"
         "Plots the tables, in order, into one day chart and writes it to OUT\n"
         "(a picture in the format its extension names, or an A4 report for .pdf),\n"
         "or as PNG to standard output. '-' reads a table from standard input.\n"
@@ -192,7 +245,15 @@ QString usageText()
         "  --agp              draw the modal day of the days the inputs hold (percentile\n"
         "                     bands and median per quarter hour); OUT .pdf is a report\n"
         "                     with the metrics and each day's chart\n"
-        "  --from, --to DATE  with --agp: only the days from or to DATE (2024-03-01)\n"
+        "  --days N           with --agp: the last N days of data, ending at the last\n"
+        "                     reading (14 unless given); with --from, N days from it\n"
+        "  --from, --to DATE  with --agp: from 06:00 of DATE, or up to the end of\n"
+        "                     DATE's table at 06:00 the next morning (2024-03-01)\n"
+        "  --all              with --agp: every day the inputs hold\n"
+        "  --targets GROUP    with --agp: the consensus's targets for most adults\n"
+        "                     (standard, the default), older or high-risk people\n"
+        "                     (older) or a pregnancy with type 1 diabetes (pregnancy)\n"
+        "  --merge            with --agp: allow the days of more than one person\n"
         "  --metrics          with --agp: print the consensus metrics as JSON\n"
         "  INPUT              with --agp: a day table, or an export of a sensor, meter\n"
         "                     or service, as tovik-import reads it; exports are merged\n"

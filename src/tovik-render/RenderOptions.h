@@ -1,11 +1,13 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "ConsensusMetrics.h"
 #include "ImportOptions.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <variant>
 
 struct RenderOptions {
@@ -15,12 +17,14 @@ struct RenderOptions {
     QString output; // empty: PNG to standard output
     bool stats = false;
     QStringList tables;
-    // --agp: the modal day and metrics of the days the inputs hold, from
-    // (when valid) to (when valid); --metrics prints the metrics as JSON.
+    // --agp: the modal day and metrics of the period the inputs hold (--days,
+    // --from, --to, --all), with the targets of a group (--targets), of one
+    // person unless --merge; --metrics prints the metrics as JSON.
     bool agp = false;
     bool metrics = false;
-    QDate from;
-    QDate to;
+    PeriodChoice period;
+    std::optional<TargetGroup> targets;
+    bool merge = false;
     // How the exports among the --agp inputs are read.
     ImportOptions exports;
     QString eachDir;                        // not empty: each table to its own chart in this folder

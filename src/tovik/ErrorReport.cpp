@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <unistd.h>
 
 QString errorBoxText(const QString &message)
@@ -19,6 +20,10 @@ void reportError(QWidget *parent, const QString &message)
     // A message can look like markup (a file named "<b>x</b>.png"); it is
     // shown as the text it is.
     box.setTextFormat(Qt::PlainText);
+    // The box is the platform's, in English like its text, whatever language
+    // the catalogues give the standard buttons.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok)

@@ -1,8 +1,14 @@
 #include "FileDialog.h"
 
+#include "NameFilterPatterns.h"
+
+#include <QComboBox>
 #include <QCompleter>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <memory>
+#include <optional>
 
 FileDialog::FileDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode mode)
     : QObject(parent), parent_(parent), title_(title), mode_(mode),
@@ -17,10 +23,40 @@ QFileDialog &FileDialog::dialog()
         dialog_->setFileMode(fileMode_);
         dialog_->setAcceptMode(mode_);
         dialog_->setDefaultSuffix(suffix_);
-        if (!filters_.isEmpty())
+        if (!filters_.isEmpty()) {
             dialog_->setNameFilters(filters_);
+            followFilters(*dialog_);
+        }
     }
     return *dialog_;
+}
+
+// Qt takes the patterns of a filter as separated by blanks, so the picture
+// filters' "*.bmp;*.xpm;…" would be one pattern that no file matches. Each
+// time a filter is picked, the dialog's list is filtered again by the
+// patterns split at ";" too; and where Qt has just put the filter's
+// extension on the name being saved, the name gets its right one.
+void FileDialog::followFilters(QFileDialog &d)
+{
+    auto *files = d.findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
+    auto *types = d.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    auto *nameBox = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!files || !types || !nameBox)
+        return;
+    // The name as it was before the user picked another filter and Qt
+    // changed its extension; nothing when the same filter was picked again.
+    auto nameBefore = std::make_shared<std::optional<QString>>();
+    connect(types, &QComboBox::currentIndexChanged, nameBox,
+            [nameBox, nameBefore] { *nameBefore = nameBox->text(); });
+    connect(&d, &QFileDialog::filterSelected, files,
+            [files, nameBox, nameBefore, &d](const QString &filter) {
+                const QStringList patterns = nameFilterPatterns(filter);
+                files->setNameFilters(patterns);
+                if (d.acceptMode() == QFileDialog::AcceptSave && nameBefore->has_value())
+                    nameBox->setText(nameForFilter(**nameBefore, patterns));
+                nameBefore->reset();
+            });
+    files->setNameFilters(nameFilterPatterns(d.selectedNameFilter()));
 }
 
 bool FileDialog::Execute()
@@ -37,6 +73,7 @@ bool FileDialog::Execute()
     if (!accepted || chosen.isEmpty())
         return false;
     FileName = chosen.first();
+    FileNames = chosen;
     return true;
 }
 

@@ -14,8 +14,9 @@ class FileDialog : public QObject {
 public:
     FileDialog(QWidget *parent, const QString &title, QFileDialog::AcceptMode mode);
 
-    QString FileName;   // offered when the dialog opens; the file chosen when it closes
-    QString InitialDir; // the folder the dialog opens in; empty for the working folder
+    QString FileName;      // offered when the dialog opens; the file chosen when it closes
+    QStringList FileNames; // every file chosen, where several may be (ExistingFiles)
+    QString InitialDir;    // the folder the dialog opens in; empty for the working folder
 
     void setDefaultSuffix(const QString &suffix) { suffix_ = suffix; }
     void setNameFilters(const QStringList &filters) { filters_ = filters; }
@@ -39,6 +40,7 @@ public:
 private:
     QFileDialog &dialog();
     static void partCompleter(QFileDialog &d);
+    static void followFilters(QFileDialog &d);
 
     QWidget *parent_;
     QString title_;

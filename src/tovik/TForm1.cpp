@@ -102,6 +102,7 @@ TForm1::TForm1()
     setCentralWidget(client);
     createControls(client);
     createMenu();
+    createChartItems();
     createDialogs();
     bindEvents();
     picture.setBitmap(drawChartBackground());
@@ -160,6 +161,8 @@ void TForm1::createMenu()
     GetBild1 = Arkiv1->addAction(QStringLiteral("Hämta bild"));
     SaveBild1 = Arkiv1->addAction(QStringLiteral("Spara bild"));
     Import1 = Arkiv1->addAction(QStringLiteral("Importera mätdata…"));
+    Profile1 = Arkiv1->addAction(QStringLiteral("Glukosprofil…"));
+    SaveReport1 = Arkiv1->addAction(QStringLiteral("Spara rapport…"));
     Bruks1 = Menu1->addAction(QStringLiteral("Bruksanvisning"));
     Infoga1 = Menu1->addMenu(QStringLiteral("Infoga"));
     Text1 = Infoga1->addAction(QStringLiteral("Text"));
@@ -180,6 +183,7 @@ void TForm1::createDialogs()
     for (FileDialog *d : {OpenPictureDialog1, SavePictureDialog1, OpenPictureDialog2})
         d->setNameFilters(pictureDialogFilters());
     createImportDialogs();
+    createProfileDialogs();
 }
 
 void TForm1::createImportDialogs()
@@ -194,6 +198,17 @@ void TForm1::createImportDialogs()
     ImportFolderDialog1->setOption(QFileDialog::ShowDirsOnly);
 }
 
+void TForm1::createProfileDialogs()
+{
+    ProfileDialog1 = new FileDialog(this, QStringLiteral("Glukosprofil"), QFileDialog::AcceptOpen);
+    ProfileDialog1->setFileMode(QFileDialog::ExistingFiles);
+    ProfileDialog1->setNameFilters(
+        {QStringLiteral("Dagtabeller (*.tab)"), QStringLiteral("Alla filer (*)")});
+    ReportDialog1 = new FileDialog(this, QStringLiteral("Spara rapport"), QFileDialog::AcceptSave);
+    ReportDialog1->setDefaultSuffix(QStringLiteral("pdf"));
+    ReportDialog1->setNameFilters({QStringLiteral("PDF (*.pdf)")});
+}
+
 void TForm1::bindEvents()
 {
     const auto bind = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
@@ -205,6 +220,8 @@ void TForm1::bindEvents()
     bind(GetBild1, &QAction::triggered, &TForm1::GetBild1Click);
     bind(SaveBild1, &QAction::triggered, &TForm1::SaveBild1Click);
     bind(Import1, &QAction::triggered, &TForm1::Import1Click);
+    bind(Profile1, &QAction::triggered, &TForm1::Profile1Click);
+    bind(SaveReport1, &QAction::triggered, &TForm1::SaveReport1Click);
     bind(Bruks1, &QAction::triggered, &TForm1::Bruks1Click);
     bind(Text1, &QAction::triggered, &TForm1::Text1Click);
     bind(Pen1, &QAction::triggered, &TForm1::Pen1Click);
@@ -230,6 +247,13 @@ void TForm1::bindEvents()
         box->installEventFilter(this);
     MemoBruks->viewport()->installEventFilter(this);
     MemoBruks->installEventFilter(this);
+}
+
+// Binds a menu item of the window's own to its handler, guarded as the others are.
+void TForm1::onTriggered(QAction *action, void (TForm1::*handler)())
+{
+    connect(action, &QAction::triggered, this,
+            [this, handler] { guarded([&] { (this->*handler)(); }); });
 }
 
 template <typename Handler> void TForm1::guarded(Handler &&handler)
@@ -375,6 +399,7 @@ void TForm1::SaveBild1Click()
     } catch (const CreateError &e) {
         throw WriteError(e.withoutReason()); // the window's message names no reason
     }
+    picture.noteSaved();
 }
 
 // Reads an export, writes its days as tables into a folder the user picks,
@@ -403,6 +428,39 @@ void TForm1::Import1Click()
     GETTAB(btovik, picture);
 }
 
+// The glucose profile of several tables, drawn on a fresh built-in chart that
+// can then be saved, stamped and drawn over; its report. Their errors are the
+// profile's own, said in Swedish, and leave the picture as it was.
+
+void TForm1::Profile1Click()
+{
+    if (!ProfileDialog1->Execute())
+        return;
+    try {
+        profile.make(ProfileDialog1->FileNames);
+    } catch (const std::exception &error) {
+        showProfileMessage(this, profileErrorText(error));
+        return;
+    }
+    picture.setBitmap(profile.chart());
+}
+
+void TForm1::SaveReport1Click()
+{
+    if (!profile.isDrawn()) {
+        showProfileMessage(this, noProfileYetText());
+        return;
+    }
+    if (!ReportDialog1->Execute())
+        return;
+    try {
+        writeFileAtomically(ReportDialog1->FileName, profile.report(QDate::currentDate()),
+                            Durability::Synced);
+    } catch (const std::exception &error) {
+        showProfileMessage(this, reportErrorText(error));
+    }
+}
+
 // Insert modes: a mode is nothing but which boxes are shown.
 
 void TForm1::showModes(bool bild, bool text, bool pen)
@@ -414,9 +472,11 @@ void TForm1::showModes(bool bild, bool text, bool pen)
     setControlVisible(EditPenWidth, pen);
 }
 
+// The box takes the keys at once: the user types the text to stamp.
 void TForm1::Text1Click()
 {
     showModes(false, true, false);
+    EditText->setFocus();
 }
 
 void TForm1::Pen1Click()
@@ -452,22 +512,42 @@ void TForm1::EditBild2DblClick()
     setControlVisible(ButtonBild2, false);
 }
 
-void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+// Escape closes the tool that is open, as a double click on its box does.
+void TForm1::closeOpenTool()
 {
     if (Visible(EditText))
+        EditTextDblClick();
+    if (Visible(EditPenColor) || Visible(EditPenWidth))
+        EditPenColorDblClick();
+    if (Visible(EditBild2))
+        EditBild2DblClick();
+}
+
+void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    if (Visible(EditText)) {
         stampText(picture.canvas(), X, Y, EditText->text());
+        if (!EditText->text().isEmpty())
+            picture.noteHandMark();
+    }
     if (Visible(EditPenColor)) {
         btovik.RITA = true;
         paintPenDot(picture.canvas(), X, Y, btovik.PENCOL);
+        picture.noteHandMark();
     }
-    if (Visible(EditBild2))
+    if (Visible(EditBild2)) {
         Image2.stampOn(picture.canvas(), X, Y);
+        if (Image2.hasPicture())
+            picture.noteHandMark();
+    }
 }
 
 void TForm1::Image1MouseMove(Qt::KeyboardModifiers, int X, int Y)
 {
-    if (btovik.RITA)
+    if (btovik.RITA) {
         paintBrush(picture.canvas(), X, Y, btovik.BREDD, btovik.PENCOL);
+        picture.noteHandMark();
+    }
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)

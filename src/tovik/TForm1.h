@@ -2,6 +2,7 @@
 
 #include "Btovik.h"
 #include "ChartPicture.h"
+#include "ProfileCommands.h"
 #include "Stamps.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QPrintDialog;
 class QPushButton;
 
 // The main window: the chart picture, the menu, the tool boxes over the
@@ -50,11 +52,21 @@ public:
     FileDialog *OpenPictureDialog1;
     FileDialog *SavePictureDialog1;
     QAction *Import1;
-    FileDialog *ImportDialog1;       // the export to import
-    FileDialog *ImportFolderDialog1; // the folder its day tables go into
+    FileDialog *ImportDialog1;            // the export to import
+    FileDialog *ImportFolderDialog1;      // the folder its day tables go into
+    QAction *Profile1;                    // "Glukosprofil…"
+    QAction *SaveReport1;                 // "Spara rapport…"
+    FileDialog *ProfileDialog1;           // the tables of the profile, several at once
+    FileDialog *ReportDialog1;            // the PDF report to write
+    QAction *Print1;                      // "Skriv ut…"
+    QAction *NewChart1;                   // "Nytt diagram"
+    QAction *PrevDay1;                    // "Föregående dag", Alt+Vänster
+    QAction *NextDay1;                    // "Nästa dag", Alt+Höger
+    QPrintDialog *PrintDialog1 = nullptr; // made when first shown; keeps the printer chosen
 
-    Btovik btovik;        // the variables the handlers share
-    ChartPicture picture; // what Image1 shows and everything draws on
+    Btovik btovik;         // the variables the handlers share
+    ChartPicture picture;  // what Image1 shows and everything draws on
+    WindowProfile profile; // the glucose profile drawn last, for its report
 
     void Bruks1Click();
     void ButtonBild2Click();
@@ -79,8 +91,14 @@ public:
     void MemoBruksDblClick();
     void New1Click();
     void Pen1Click();
+    void Profile1Click();
     void SaveBild1Click();
+    void SaveReport1Click();
     void Text1Click();
+    void Print1Click();
+    void NewChart1Click();
+    void PrevDay1Click();
+    void NextDay1Click();
 
     // Takes files named on the command line or dropped on the window, in
     // order, each as its own command: a picture as "Hämta bild" would load
@@ -100,6 +118,7 @@ private:
     void createMenu();
     void createDialogs();
     void createImportDialogs();
+    void createProfileDialogs();
     void bindEvents();
     // Runs a handler; an error that escapes it goes to the error box.
     template <typename Handler> void guarded(Handler &&handler);
@@ -108,6 +127,15 @@ private:
     void showModes(bool bild, bool text, bool pen);
     void openFile(const QString &fileName);
     bool takeDrag(QDropEvent *event);
+
+    // The chart's own items: printing, a fresh chart, day by day.
+    void createChartItems();
+    void onTriggered(QAction *action, void (TForm1::*handler)());
+    bool mayStartOver();
+    void startOver();
+    void goToDay(int step);
+    void tellUser(const QString &message);
+    void closeOpenTool();
 };
 
 extern TForm1 *Form1;

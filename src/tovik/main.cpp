@@ -1,4 +1,5 @@
 #include "StandardOutput.h"
+#include "SwedishTranslations.h"
 #include "TForm1.h"
 #include "WindowCommandLine.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     const auto parsed = parseWindowCommandLine(QApplication::arguments());
     if (const auto *end = std::get_if<CommandLineText>(&parsed))
         return showCommandLineText(end->text, end->exitStatus);
+    installSwedishTranslations(application);
     TForm1 form;
     Form1 = &form;
     application.setWindowIcon(form.windowIcon()); // the task bar's icon too

@@ -4,6 +4,7 @@
 #include "ModalAnswer.h"
 #include "TForm1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -98,6 +99,15 @@ inline void doubleClick(QWidget *widget, QPoint at = {})
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+// The captions of menu items, in their order.
+inline QStringList captions(const QList<QAction *> &actions)
+{
+    QStringList texts;
+    for (const QAction *a : actions)
+        texts << a->text();
+    return texts;
 }
 
 inline QRgb pixel(const TForm1 *form, QPoint p)

@@ -224,13 +224,17 @@ void tst_Drops::anythingButLocalFilesIsRefused()
 // it dragged once the drop says it was moved; the window only ever copies.
 void tst_Drops::filesAreCopiedNeverMoved()
 {
-    const Dragged dragged = drag(form_->Image1, {file("röd.tab")}, {},
-                                 Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier);
-    QCOMPARE(dragged.proposed, Qt::MoveAction);
-    QVERIFY(dragged.dropped);
-    QCOMPARE(dragged.action, Qt::CopyAction);
+    const QString dragged = dir_.filePath("röd.tab");
+    const Dragged drop = drag(form_->Image1, {QUrl::fromLocalFile(dragged)}, {},
+                              Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier);
+    QCOMPARE(drop.proposed, Qt::MoveAction);
+    QVERIFY(drop.dropped);
     QTRY_COMPARE(pixel(form_, redCurve), red);
-    QVERIFY(QFile::exists(dir_.filePath("röd.tab")));
+    // The file manager's side of the drag: told the file moved, it removes it.
+    if (drop.action == Qt::MoveAction)
+        QFile::remove(dragged);
+    QVERIFY2(QFile::exists(dragged), "the drop said the file was moved, so it was removed");
+    QCOMPARE(drop.action, Qt::CopyAction);
 }
 
 QTEST_MAIN(tst_Drops)

@@ -103,6 +103,8 @@ void tst_Manual::sectionsAreUnderlined_data()
     QTest::newRow("Rita, three equals signs") << "Rita" << QString(3, '=');
     QTest::newRow("Infogad bild, seven equals signs and two blanks")
         << "Infogad bild" << QString(7, '=') + "  ";
+    QTest::newRow("Glukosprofil, the section on the profile and its report, eleven")
+        << "Glukosprofil" << QString(11, '=');
 }
 
 void tst_Manual::sectionsAreUnderlined()

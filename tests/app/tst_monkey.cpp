@@ -42,7 +42,12 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             ++boxes;
-            box->button(QMessageBox::Ok)->click();
+            // The question before hand-made marks are lost has no OK: it
+            // gets Ja and Nej by turns.
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->button(boxes % 2 ? QMessageBox::Yes : QMessageBox::No)->click();
         } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             // A folder's name opens the folder instead of closing the dialog;
             // a user who meets the dialog again then gives up.
@@ -125,9 +130,12 @@ void tst_Monkey::prepareFiles()
     writeFile(d + "trasig.jpg", "\xFF\xD8\xFF\xE0 not really a jpeg");
     writeFile(d + "bild.gif", "GIF89a");
     QDir(dir_.path()).mkdir("mapp.png");
-    files_ = QStringList{"dag.tab",    "bred.tab",  "fel.tab",    "tom.tab",  "brus.tab",
-                         "liten.png",  "liten.bmp", "trasig.jpg", "bild.gif", "mapp.png",
-                         "saknas.tab", "ut.png",    "ut.bmp",     "ut.ico",   "ut"};
+    writeFile(d + "2024-03-01.tab", "W3 FBlue\n07.00   5,0\n08.00   6,0\n");
+    writeFile(d + "2024-03-03.tab", "Datum: 2024-03-03\n07.00   8,0\n7.30    5,3\n");
+    files_ = QStringList{
+        "dag.tab",        "bred.tab",   "fel.tab",  "tom.tab",  "brus.tab",   "liten.png",
+        "liten.bmp",      "trasig.jpg", "bild.gif", "mapp.png", "saknas.tab", "2024-03-01.tab",
+        "2024-03-03.tab", "ut.png",     "ut.bmp",   "ut.ico",   "ut"};
 }
 
 QPoint tst_Monkey::anywhere()
@@ -155,9 +163,11 @@ QString tst_Monkey::someText()
 
 void tst_Monkey::menuCommand()
 {
-    QAction *const commands[] = {form_->New1,   form_->GetTab1, form_->GetBild1, form_->SaveBild1,
-                                 form_->Bruks1, form_->Text1,   form_->Pen1,     form_->Inbild};
-    QAction *command = commands[below(8)];
+    QAction *const commands[] = {form_->New1,      form_->GetTab1, form_->GetBild1,
+                                 form_->SaveBild1, form_->Bruks1,  form_->Text1,
+                                 form_->Pen1,      form_->Inbild,  form_->NewChart1,
+                                 form_->PrevDay1,  form_->NextDay1};
+    QAction *command = commands[below(int(std::size(commands)))];
     answerer_->expect(someFile());
     command->trigger();
 }

@@ -27,13 +27,7 @@ namespace {
 constexpr QRgb red = 0xFFFF0000;
 constexpr QRgb band = 0xFF99FFFF;
 
-QStringList captions(const QList<QAction *> &actions)
-{
-    QStringList texts;
-    for (const QAction *a : actions)
-        texts << a->text();
-    return texts;
-}
+using drive::captions;
 
 } // namespace
 
@@ -135,13 +129,15 @@ void tst_TForm1::controls()
 void tst_TForm1::menu()
 {
     QCOMPARE(captions(form_->Menu1->actions()), QStringList({"Arkiv", "Bruksanvisning", "Infoga"}));
-    QCOMPARE(captions(form_->Arkiv1->actions()),
+    // The window's own items (printing, a fresh chart, the days) follow
+    // these; their order and shortcuts are tst_chartitems' to check.
+    const QList<QAction *> arkiv = form_->Arkiv1->actions().mid(0, 7);
+    QCOMPARE(captions(arkiv),
              QStringList({"Ingen bakgrund", "Hämta Tabell", "Hämta bild", "Spara bild",
-                          "Importera mätdata…"}));
+                          "Importera mätdata…", "Glukosprofil…", "Spara rapport…"}));
     QCOMPARE(captions(form_->Infoga1->actions()), QStringList({"Text", "Pen", "Bild"}));
     QVERIFY(!form_->Bruks1->menu());
-    const QList<QAction *> all =
-        form_->Menu1->actions() + form_->Arkiv1->actions() + form_->Infoga1->actions();
+    const QList<QAction *> all = form_->Menu1->actions() + arkiv + form_->Infoga1->actions();
     for (QAction *a : all) {
         QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
         QVERIFY(!a->isCheckable());

@@ -1,3 +1,4 @@
+#include "DialogsInTurn.h"
 #include "FileDialog.h"
 #include "TForm1.h"
 #include "WindowDriver.h"
@@ -45,89 +46,6 @@ QByteArray contents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
-// Answers the dialogs and boxes of one command in the order they come, as
-// its user would; each step answers one new modal window.
-class DialogsInTurn {
-public:
-    using Step = std::function<bool(QWidget *)>;
-
-    DialogsInTurn()
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start();
-    }
-
-    void chooseFile(const QString &name, std::function<void(QFileDialog *)> inspect = {})
-    {
-        steps_ << [name, inspect](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            if (!dialog)
-                return false;
-            if (inspect)
-                inspect(dialog);
-            if (auto *view = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
-                view->clearSelection();
-            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
-            QMetaObject::invokeMethod(dialog, "accept");
-            return true;
-        };
-    }
-
-    void cancelFile(std::function<void(QFileDialog *)> inspect = {})
-    {
-        steps_ << [inspect](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            if (!dialog)
-                return false;
-            if (inspect)
-                inspect(dialog);
-            dialog->reject();
-            return true;
-        };
-    }
-
-    // Presses the box's button with this text, keeping the box's text.
-    void press(const QString &buttonText)
-    {
-        steps_ << [this, buttonText](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return false;
-            boxTexts << box->text();
-            QAbstractButton *chosen = nullptr;
-            for (QAbstractButton *b : box->buttons()) {
-                buttonTexts << b->text();
-                if (b->text() == buttonText)
-                    chosen = b;
-            }
-            if (chosen)
-                chosen->click();
-            return chosen != nullptr;
-        };
-    }
-
-    bool allAnswered() const { return steps_.isEmpty(); }
-    QStringList boxTexts;
-    QStringList buttonTexts;
-
-private:
-    void answer()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == answered_ || steps_.isEmpty())
-            return;
-        if (steps_.first()(modal)) {
-            answered_ = modal;
-            steps_.removeFirst();
-        }
-    }
-
-    QTimer timer_;
-    QList<Step> steps_;
-    QPointer<QWidget> answered_;
-};
-
 } // namespace
 
 class tst_WindowImport : public QObject {
@@ -169,8 +87,8 @@ void tst_WindowImport::menuItemComesAfterSparaBild()
     QStringList items;
     for (const QAction *a : form_->Arkiv1->actions())
         items << a->text();
-    QCOMPARE(items, QStringList({"Ingen bakgrund", "Hämta Tabell", "Hämta bild", "Spara bild",
-                                 "Importera mätdata…"}));
+    QCOMPARE(items.mid(0, 5), QStringList({"Ingen bakgrund", "Hämta Tabell", "Hämta bild",
+                                           "Spara bild", "Importera mätdata…"}));
 }
 
 void tst_WindowImport::dialogAsksForAnExport()

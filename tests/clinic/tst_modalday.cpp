@@ -19,13 +19,14 @@ Profile profileAt(const ModalDay &day, int slot)
     return profile;
 }
 
-// A grid whose three points in slot hold value.
-DatedGrid slotFilled(int slot, qint32 value)
+// The three grid points of a slot on a day (counted from 2024-03-01), each at value.
+std::vector<GridValue> slotFilled(int day, int slot, qint32 value)
 {
-    DatedGrid g;
+    std::vector<GridValue> values;
+    const GridPoint start = dayStartPoint(QDate(2024, 3, 1).addDays(day));
     for (int k = 0; k < gridPointsPerSlot; ++k)
-        g.grid[slot * gridPointsPerSlot + k] = value;
-    return g;
+        values.push_back({start + slot * gridPointsPerSlot + k, value, false});
+    return values;
 }
 
 // Empty when the profiles agree to a millionth of a tenth, else both.
@@ -62,6 +63,8 @@ private slots:
     void smoothing();
     void slotsPoolEveryDaysGridValues();
     void slotsWithoutDataStayEmpty();
+    void slotsOfTheClock_data();
+    void slotsOfTheClock();
 };
 
 void tst_ModalDay::percentiles_data()
@@ -124,22 +127,27 @@ void tst_ModalDay::smoothing()
     QCOMPARE(actual, smoothed);
 }
 
-// Five days, each with its three grid points of 08:30 to 08:44 (slot 10) at one
+// Five days, each with its three grid points of 08:30 to 08:40 (slot 10) at one
 // value: fifteen values 10, 10, 10, 20, … 50. Rank h = 14 p / 100: 0,7  3,5  7
 // 10,5  13,3, all between equal values except 3,5 (20 and 20) and 10,5 (40 and 40).
 void tst_ModalDay::slotsPoolEveryDaysGridValues()
 {
-    QList<DatedGrid> grids;
-    for (qint32 value : {30, 10, 50, 20, 40})
-        grids << slotFilled(10, value);
-    const ModalDay day = modalDay(grids);
-    COMPARE_PROFILE(profileAt(day, 10), (Profile{10, 20, 30, 40, 50}));
+    std::vector<GridValue> values;
+    int day = 0;
+    for (qint32 value : {30, 10, 50, 20, 40}) {
+        const std::vector<GridValue> slot = slotFilled(day++, 10, value);
+        values.insert(values.end(), slot.begin(), slot.end());
+    }
+    const ModalDay modal = modalDay(values);
+    COMPARE_PROFILE(profileAt(modal, 10), (Profile{10, 20, 30, 40, 50}));
 }
 
 void tst_ModalDay::slotsWithoutDataStayEmpty()
 {
-    QList<DatedGrid> grids{slotFilled(10, 60), slotFilled(12, 90)};
-    const ModalDay day = modalDay(grids);
+    std::vector<GridValue> values = slotFilled(0, 10, 60);
+    const std::vector<GridValue> later = slotFilled(0, 12, 90);
+    values.insert(values.end(), later.begin(), later.end());
+    const ModalDay day = modalDay(values);
     for (int slot = 0; slot < slotsPerDay; ++slot) {
         const bool hasData = slot == 10 || slot == 12;
         QVERIFY2(profileAt(day, slot).size() == (hasData ? 5 : 0),
@@ -148,6 +156,27 @@ void tst_ModalDay::slotsWithoutDataStayEmpty()
     // Slot 11 between them stays a gap, so neither is smoothed towards the other.
     COMPARE_PROFILE(profileAt(day, 10), (Profile{60, 60, 60, 60, 60}));
     COMPARE_PROFILE(profileAt(day, 12), (Profile{90, 90, 90, 90, 90}));
+}
+
+void tst_ModalDay::slotsOfTheClock_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("06:00 opens the first slot") << "06:00" << 0;
+    QTest::newRow("06:14 is still in it") << "06:10" << 0;
+    QTest::newRow("06:15 opens the second") << "06:15" << 1;
+    QTest::newRow("midnight") << "00:00" << 72;
+    QTest::newRow("05:55 is in the last slot") << "05:55" << 95;
+}
+
+void tst_ModalDay::slotsOfTheClock()
+{
+    QFETCH(QString, time);
+    QFETCH(int, slot);
+    const QTime t = QTime::fromString(time, QStringLiteral("HH:mm"));
+    const TimelineMinute minute =
+        QDate(2024, 3, 1).toJulianDay() * minutesPerDay + t.hour() * 60 + t.minute();
+    QCOMPARE(slotOf(minute / gridStepMinutes), slot);
 }
 
 QTEST_MAIN(tst_ModalDay)

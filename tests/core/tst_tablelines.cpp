@@ -189,8 +189,34 @@ void tst_TableLines::dataLine_data()
     QTest::newRow("data line: a plus sign before the value")
         << "07.30   +5,0"_ba << 450 << true << 50;
     QTest::newRow("data line: a hexadecimal whole part") << "07.30   $5,0"_ba << 450 << true << 50;
-    QTest::newRow("data line: a tab before the value belongs to it")
+    QTest::newRow("data line after a tab: a one-digit value reads as before")
         << "07.30\t5,3"_ba << 450 << true << 53;
+    QTest::newRow("data line after a tab: a whole one-digit value")
+        << "07.30\t5"_ba << 450 << true << 50;
+    QTest::newRow("data line after a tab: a one-digit value with two decimals")
+        << "07.30\t5.35"_ba << 450 << true << 53;
+    QTest::newRow("data line after a tab: a negative one-digit value")
+        << "07.30\t-5,2"_ba << 450 << true << -48;
+    QTest::newRow("data line after a tab: a two-digit value keeps both digits")
+        << "07.00\t12,4"_ba << 420 << true << 124;
+    QTest::newRow("data line after a tab: ten is not one")
+        << "07.00\t10,2"_ba << 420 << true << 102;
+    QTest::newRow("data line after a tab: a two-digit whole value")
+        << "07.00\t12"_ba << 420 << true << 120;
+    QTest::newRow("data line after blanks and a tab: the value after them")
+        << "07.00  \t12,4"_ba << 420 << true << 124;
+    QTest::newRow("data line after a tab and blanks: the value after them")
+        << "07.00\t  12,4"_ba << 420 << true << 124;
+    QTest::newRow("data line after two tabs: the value after them")
+        << "07.00\t\t12,4"_ba << 420 << true << 124;
+    QTest::newRow("data line: a tab after the value is not read")
+        << "07.30   12,4\t"_ba << 450 << true << 124;
+    QTest::newRow("data line: a tab between whole part and decimal as before")
+        << "07.30   5\t3"_ba << 450 << true << 53;
+    QTest::newRow("data line: a tab at the start of the minute text as before")
+        << "07.\t5   5,0"_ba << 425 << true << 50;
+    QTest::newRow("data line: only tabs after the time means no value")
+        << "07.30\t\t\t\t"_ba << 450 << false << 0;
     QTest::newRow("data line: a blank between whole part and decimal")
         << "07.30   5 3"_ba << 450 << true << 53;
     QTest::newRow("data line: no digit after the comma means no tenths")
@@ -227,6 +253,12 @@ void tst_TableLines::dataLineError_data()
     QTest::newRow("data line: a letter before the comma fails on the letter alone")
         << "07.30   x,5"_ba << invalid("x");
     QTest::newRow("data line: a sign without a digit fails") << "07.30   -,5"_ba << invalid("-");
+    QTest::newRow("data line: a letter after a tab fails on the letter")
+        << "07.30\tx,5"_ba << invalid("x");
+    QTest::newRow("data line: a comma after a tab fails on the value")
+        << "07.30\t,5"_ba << invalid(",5");
+    QTest::newRow("data line: a tab inside the hour still fails on the hour")
+        << "0\t.30   5,3"_ba << invalid("0\t");
     QTest::newRow("data line: a name line starting with a digit fails on its hour")
         << "1amn 2345"_ba << invalid("1a");
     QTest::newRow("data line: the hour is read before the minutes")

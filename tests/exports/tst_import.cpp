@@ -1,5 +1,6 @@
+#include "DayDifference.h"
 #include "DayTableFiles.h"
-#include "DayTableReadBack.h"
+#include "DayTableReading.h"
 #include "DayTableText.h"
 #include "Errors.h"
 #include "ExportFormat.h"
@@ -97,6 +98,8 @@ private slots:
     void badInputSaysWhy();
     void dateOrderComesFromTheFileOrTheOption_data();
     void dateOrderComesFromTheFileOrTheOption();
+    void pausesOfAGapStartACurve_data();
+    void pausesOfAGapStartACurve();
     void mergedExportsDropTheirDuplicates();
     void namesAndIdentityFromTheOptions();
     void summaryCountsWhatWasFound();
@@ -262,7 +265,7 @@ void tst_Import::everyTableReadsBackToItsReadings()
     const QList<DayReadings> days = readExportDays({fixture(file)}, options);
     QVERIFY(!days.isEmpty());
     for (const DayReadings &day : days) {
-        const QString difference = dayDifference(readDayTableBack(dayTableText(day)), day);
+        const QString difference = dayDifference(readDayTableText(dayTableText(day)), day);
         QVERIFY2(difference.isEmpty(), qPrintable(dayTableFileName(day) + ": " + difference));
     }
 }
@@ -342,6 +345,54 @@ void tst_Import::dateOrderComesFromTheFileOrTheOption()
     QCOMPARE(days.first().date.toString(Qt::ISODate), firstDate);
 }
 
+namespace {
+
+// Readings as a two-column export, «07:00 5,0» a line, all on 2024-03-01.
+QByteArray twoColumnExport(const QStringList &readings)
+{
+    QByteArray csv = "Time;mmol/L\n";
+    for (const QString &r : readings)
+        csv += "2024-03-01T" + r.section(QLatin1Char(' '), 0, 0).toLatin1() + ';' +
+               r.section(QLatin1Char(' '), 1).toLatin1() + '\n';
+    return csv;
+}
+
+} // namespace
+
+void tst_Import::pausesOfAGapStartACurve_data()
+{
+    QTest::addColumn<QStringList>("readings");
+    QTest::addColumn<QString>("lines"); // the table's lines after its date
+    const QStringList fiveMinutes{"07:00 5,0", "07:05 5,1", "07:10 5,2", "07:15 5,3"};
+    QTest::newRow("a sensor's pause of 44 minutes is bridged")
+        << fiveMinutes + QStringList{"07:59 6,0", "08:04 6,1"}
+        << "07.00   5,0\n07.05   5,1\n07.10   5,2\n07.15   5,3\n07.59   6,0\n08.04   6,1\n";
+    QTest::newRow("a sensor's pause of exactly 45 minutes is a gap")
+        << fiveMinutes + QStringList{"08:00 6,0", "08:05 6,1"}
+        << "07.00   5,0\n07.05   5,1\n07.10   5,2\n07.15   5,3\nTabell 2\n08.00   6,0\n"
+           "08.05   6,1\n";
+    QTest::newRow("every quarter of an hour, 45 minutes are a gap too")
+        << QStringList{"07:00 5,0", "07:15 5,1", "07:30 5,2", "08:15 6,0", "08:30 6,1"}
+        << "07.00   5,0\n07.15   5,1\n07.30   5,2\nTabell 2\n08.15   6,0\n08.30   6,1\n";
+    QTest::newRow("a meter's readings hours apart stay one curve, as typed by hand")
+        << QStringList{"07:03 5,0", "12:17 8,1", "18:42 6,3"}
+        << "07.03   5,0\n12.17   8,1\n18.42   6,3\n";
+}
+
+void tst_Import::pausesOfAGapStartACurve()
+{
+    QFETCH(QStringList, readings);
+    QFETCH(QString, lines);
+    QByteArray csv = twoColumnExport(readings);
+    QBuffer device(&csv);
+    device.open(QIODevice::ReadOnly);
+    const ImportOptions options = stockholm();
+    const SplitDays split =
+        splitIntoDays({readExport(device, options)}, importTimeZone(options), {}, {});
+    QCOMPARE(tablesOf(split.days),
+             QStringLiteral("[2024-03-01.tab]\nNamn: \nDatum: 2024-03-01\n") + lines);
+}
+
 void tst_Import::mergedExportsDropTheirDuplicates()
 {
     // The same upload twice, and a second export of the same day whose
@@ -359,8 +410,8 @@ void tst_Import::mergedExportsDropTheirDuplicates()
              QStringLiteral("[2024-03-01.tab]\nNamn: \nDatum: 2024-03-01\n08.00   5,0\n"
                             "Tabell 2\n09.00   5,1\n09.15   5,4\n09.30   5,8\n09.45   6,0\n"
                             "Tabell 3\n11.00   6,0\n11.15   6,2\n"
-                            // 45 minutes is not longer than three times 15
-                            "12.00   7,2\n12.15   7,0\n12.30   6,6\n"));
+                            // 45 minutes are a gap
+                            "Tabell 4\n12.00   7,2\n12.15   7,0\n12.30   6,6\n"));
 }
 
 void tst_Import::namesAndIdentityFromTheOptions()
@@ -418,7 +469,9 @@ void tst_Import::yearOfMinutesImports()
                        "Device,Serial Number,Device Timestamp,Record Type,Historic Glucose "
                        "mmol/L,Scan Glucose mmol/L,a,b,c,d,e,f,g,Notes,Strip Glucose mmol/L,k,l,"
                        "m,n\n";
-    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0));
+    // The export's wall-clock times run on without a gap or a repeat, which
+    // only a clock without summer time gives whatever the machine's zone.
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
     constexpr int minutes = 500000;
     for (int i = 0; i < minutes; ++i) {
         const QDateTime t = start.addSecs(i * 60);
@@ -432,9 +485,15 @@ void tst_Import::yearOfMinutesImports()
     QCOMPARE(readings.readings.size(), minutes);
     const SplitDays split = splitIntoDays({readings}, importTimeZone(options), {}, {});
     // The clock skips an hour in spring: those 60 wall-clock minutes are the
-    // same moments as the hour after them.
-    QCOMPARE(split.counts.readings + split.counts.duplicates, minutes);
+    // same moments as the hour after them. Every other minute lands in a day.
     QCOMPARE(split.counts.duplicates, 60);
+    qsizetype inDays = 0;
+    for (const DayReadings &day : split.days) {
+        for (const DayCurve &curve : day.curves)
+            inDays += curve.size();
+    }
+    QCOMPARE(inDays, minutes - 60);
+    QCOMPARE(split.counts.readings, inDays);
     QCOMPARE(split.days.size(), 348);
 }
 

@@ -11,7 +11,8 @@ DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >/dev/null
 root=$scratch/root/usr
 for f in bin/tovik bin/tovik-render bin/tovik-import share/applications/tovik.desktop \
     share/icons/hicolor/32x32/apps/tovik.png share/mime/packages/tovik.xml \
-    share/man/man1/tovik.1 share/man/man1/tovik-render.1 share/man/man1/tovik-import.1; do
+    share/man/man1/tovik.1.gz share/man/man1/tovik-render.1.gz share/man/man1/tovik-import.1.gz \
+    share/doc/tovik/copyright share/doc/tovik/changelog.gz; do
     [[ -s $root/$f ]] || { echo "missing after install: $f"; exit 1; }
 done
 [[ -x $root/bin/tovik && -x $root/bin/tovik-render && -x $root/bin/tovik-import ]]
@@ -36,7 +37,7 @@ version=$(QT_QPA_PLATFORM=offscreen "$root/bin/tovik-render" --version)
 check_manual() {
     local page=$1 manual section
     shift
-    manual=$(groff -man -Tutf8 -P -bcou -ww "$root/share/man/man1/$page.1" 2>&1)
+    manual=$(zcat "$root/share/man/man1/$page.1.gz" | groff -man -Tutf8 -P -bcou -ww 2>&1)
     for section in NAME SYNOPSIS DESCRIPTION "$@" 'SEE ALSO'; do
         grep -q "^$section" <<<"$manual" || { echo "$page.1 has no $section"; exit 1; }
     done
@@ -53,8 +54,8 @@ check_manual tovik-import OPTIONS 'EXIT STATUS'
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >/dev/null)
 deb=$(ls "$scratch"/pkg/tovik_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6gui6 libqt6widgets6 libcsv3 tzdata qt6-qpa-plugins qt6-image-formats-plugins \
-    fonts-liberation2; do
+for p in libqt6gui6 libqt6widgets6 libqt6printsupport6 libcsv3 tzdata qt6-qpa-plugins \
+    qt6-image-formats-plugins fonts-liberation2 qt6-translations-l10n; do
     grep -q "$p" <<<"$depends" || { echo "the package does not depend on $p: $depends"; exit 1; }
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
@@ -62,10 +63,21 @@ for p in shared-mime-info desktop-file-utils; do
     grep -q "$p" <<<"$recommends" || { echo "the package does not recommend $p"; exit 1; }
 done
 contents=$(dpkg-deb -c "$deb")
-for f in bin/tovik bin/tovik-render bin/tovik-import share/man/man1/tovik.1 \
-    share/man/man1/tovik-render.1 share/man/man1/tovik-import.1; do
-    grep -q "\./usr/$f\(\.gz\)\?$" <<<"$contents" || { echo "the package lacks /usr/$f"; exit 1; }
+for f in bin/tovik bin/tovik-render bin/tovik-import share/man/man1/tovik.1.gz \
+    share/man/man1/tovik-render.1.gz share/man/man1/tovik-import.1.gz \
+    share/doc/tovik/copyright share/doc/tovik/changelog.gz; do
+    grep -q "\./usr/$f$" <<<"$contents" || { echo "the package lacks /usr/$f"; exit 1; }
 done
+# The changelog names the version the package has.
+[[ $(zcat "$root/share/doc/tovik/changelog.gz" | sed -n 1p) == "tovik ($(dpkg-deb -f "$deb" Version))"* ]] ||
+    { echo "the changelog's first entry is not the package's version"; exit 1; }
+# Debian's own checker finds no error in the package (its warnings are shown).
+# The programs are stripped as they are packed; the build's keep their symbols.
+checked=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) ||
+    { echo "lintian rejects the package:"; echo "$checked"; exit 1; }
+grep -E '^(W|E): ' <<<"$checked" || true
+readelf -S "$build/src/tovik/tovik" | grep -q '\.symtab' ||
+    { echo "the build's tovik lost its symbols"; exit 1; }
 # Installed on this machine as a user installs it: dpkg's triggers of
 # shared-mime-info and desktop-file-utils refresh the MIME and desktop
 # databases, and a table is then of tovik's type and opens with tovik, for

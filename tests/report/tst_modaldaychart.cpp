@@ -1,7 +1,9 @@
 #include "ChartBackground.h"
 #include "ModalDayChart.h"
+#include "ProfilePeriod.h"
 
 #include <QTest>
+#include <cmath>
 
 using SlotValues = QMap<int, double>; // slot to value in tenths
 
@@ -55,6 +57,7 @@ private slots:
     void bandsAndMedian();
     void bandsTintTheChartUnderThem();
     void headerLinesGoUnderTheChart();
+    void aGentleWaveIsAGentleLine();
 };
 
 void tst_ModalDayChart::lineAtColumns_data()
@@ -62,21 +65,28 @@ void tst_ModalDayChart::lineAtColumns_data()
     QTest::addColumn<SlotValues>("series");
     QTest::addColumn<int>("x");
     QTest::addColumn<double>("value"); // negative: no value
+    // Between two middles the curve is a cubic: with level ends (no data
+    // beyond), 3t² - 2t³ of the way at t, so 0,104 of it a fifth of the way.
     const SlotValues morning{{0, 100}, {1, 200}};
     QTest::newRow("a slot's middle column holds its value") << morning << 45 << 100.0;
-    QTest::newRow("two columns right of the middle, a fifth of the way on")
-        << morning << 47 << 120.0;
+    QTest::newRow("two columns right of the middle, a smooth start") << morning << 47 << 110.4;
     QTest::newRow("a slot's first column lies halfway from the slot before")
         << morning << 50 << 150.0;
     QTest::newRow("towards a slot without data the value stays level (06:00)")
         << morning << 40 << 100.0;
     QTest::newRow("... and up to the slot's last column (06:29)") << morning << 59 << 200.0;
     QTest::newRow("a slot without data has no value") << morning << 60 << -1.0;
+    // The slope at 15,0 between 10,0 and 25,0: 2 × 50 × 100 / 150 = 66,67 a slot;
+    // halfway to 25,0 (slope 0 at the end): 150/2 + 66,67/8 + 250/2 = 208,33.
+    QTest::newRow("beside a rise the curve leans with it")
+        << SlotValues{{0, 100}, {1, 150}, {2, 250}} << 60 << 208.0 + 1.0 / 3;
+    QTest::newRow("a peak is flat on top, never above its value")
+        << SlotValues{{0, 100}, {1, 200}, {2, 100}} << 57 << 200.0 - 100 * 0.104;
     const SlotValues wrap{{95, 60}, {0, 100}};
     QTest::newRow("06:00 lies halfway between 05:45 and 06:00") << wrap << 40 << 80.0;
     QTest::newRow("06:00 the next morning too") << wrap << 1000 << 80.0;
     QTest::newRow("05:45's middle column") << wrap << 995 << 60.0;
-    QTest::newRow("across the wrap, a fifth of the way") << wrap << 997 << 68.0;
+    QTest::newRow("across the wrap, a fifth of the way") << wrap << 997 << 64.16;
 }
 
 void tst_ModalDayChart::lineAtColumns()
@@ -98,8 +108,9 @@ void tst_ModalDayChart::rows_data()
     QTest::addColumn<double>("tenths");
     QTest::addColumn<int>("row");
     QTest::newRow("5,3 as the plotter maps it") << 53.0 << 500;
-    QTest::newRow("5,25 is kept as 5,2 (half to even)") << 52.5 << 503;
-    QTest::newRow("5,35 is kept as 5,4") << 53.5 << 496;
+    QTest::newRow("5,25 lies on row 501,5: half to even, 502") << 52.5 << 502;
+    QTest::newRow("5,35 lies on row 498,1") << 53.5 << 498;
+    QTest::newRow("5,26 is not rounded to a tenth first") << 52.6 << 501;
     QTest::newRow("20,0 at the top") << 200.0 << 0;
     QTest::newRow("above 20 at 20") << 250.0 << 0;
     QTest::newRow("below 0 at 0") << -5.0 << 680;
@@ -153,7 +164,10 @@ void tst_ModalDayChart::bandsAndMedian()
 
 // The chart's black frame edge on row 410 stays black under a band; the band
 // between 4 and 10 (99FFFF) under the stronger tint (7FA0DC) turns 4CA0DC:
-// 153 × 127 / 255 = 76, 255 × 160 / 255 = 160, 255 × 220 / 255 = 220.
+// 153 × 127 / 255 = 76, 255 × 160 / 255 = 160, 255 × 220 / 255 = 220. Below
+// the lowest band (the 5th percentile at 2,0 on row 612, the median's pen
+// reaching no lower than row 477) the chart, its hour labels included, stays
+// as it was.
 void tst_ModalDayChart::bandsTintTheChartUnderThem()
 {
     const QImage chart = drawChartBackground().convertToFormat(QImage::Format_RGB32);
@@ -163,7 +177,8 @@ void tst_ModalDayChart::bandsTintTheChartUnderThem()
     QCOMPARE(drawn.pixel(500, 410), 0xFF000000);
     QCOMPARE(drawn.pixel(500, 500), qRgb(76, 160, 220));
     QCOMPARE(drawn.pixel(500, 476), median);
-    QCOMPARE(drawn.size(), chart.size());
+    const QRect belowTheBands(0, 613, chart.width(), chart.height() - 613);
+    QVERIFY(drawn.copy(belowTheBands) == chart.copy(belowTheBands));
 }
 
 // The three header rectangles under the chart: 50–399 × 730–749, 50–483 ×
@@ -188,6 +203,63 @@ void tst_ModalDayChart::headerLinesGoUnderTheChart()
     QVERIFY(inkIn(with, name) > 0);
     QCOMPARE(inkIn(with, identity), 0);
     QVERIFY(inkIn(with, period) > 0);
+}
+
+// Fourteen days of one gentle wave, 7,0 ± 2,0 over the day, read every five
+// minutes, each day a tenth higher than the day before. Its steepest slope is
+// 2 × 34 × 2π / 960 = 0,45 rows a column (a little more between the quarters'
+// middles): the median's middle moves at most a row from one column to the
+// next, and so do the bands' edges, and the median, 3 pixels wide, needs at
+// most 3 × √2 = 4,2 rows, 5 pixels, in any column. Steps of a tenth (3,4
+// rows) would jump 3 or 4 rows at once.
+void tst_ModalDayChart::aGentleWaveIsAGentleLine()
+{
+    std::vector<DayReadings> days;
+    for (int d = 0; d < 14; ++d) {
+        DayCurve curve;
+        for (qint32 m = 360; m < 1800; m += 5) {
+            const double wave = 70 + 20 * std::sin(2 * M_PI * (m - 360) / 1440.0);
+            curve.append({m, qint32(std::lround(wave)) + d - 7});
+        }
+        days.push_back({QDate(2024, 3, 1).addDays(d), {}, {}, {curve}});
+    }
+    const TimelineGrid grid = timelineGrid(days);
+    const std::optional<PeriodSelection> period = choosePeriod(grid, {});
+    QVERIFY(period);
+    const QImage image = drawnOnWhite(modalDay(period->values));
+    const auto rowsOf = [&](int x, QRgb colour) {
+        QList<int> rows;
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) == colour)
+                rows << y;
+        }
+        return rows;
+    };
+    int previousMiddle = -1;
+    int previousEdge = -1;
+    for (int x = firstProfileColumn + 1; x < lastProfileColumn; ++x) {
+        const QList<int> line = rowsOf(x, median);
+        QVERIFY2(
+            !line.isEmpty() && line.size() <= 5 && line.last() - line.first() < 5,
+            qPrintable(QStringLiteral("column %1: %2 rows of the median").arg(x).arg(line.size())));
+        const int middle = (line.first() + line.last()) / 2;
+        const QList<int> outer = rowsOf(x, outerOnWhite);
+        QVERIFY(!outer.isEmpty());
+        if (previousMiddle >= 0) {
+            QVERIFY2(std::abs(middle - previousMiddle) <= 1,
+                     qPrintable(QStringLiteral("column %1: the median jumps from row %2 to %3")
+                                    .arg(x)
+                                    .arg(previousMiddle)
+                                    .arg(middle)));
+            QVERIFY2(std::abs(outer.first() - previousEdge) <= 1,
+                     qPrintable(QStringLiteral("column %1: the band's edge jumps from row %2 to %3")
+                                    .arg(x)
+                                    .arg(previousEdge)
+                                    .arg(outer.first())));
+        }
+        previousMiddle = middle;
+        previousEdge = outer.first();
+    }
 }
 
 QTEST_MAIN(tst_ModalDayChart)

@@ -37,11 +37,16 @@ QImage rgb(const QString &path)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-// Day 1, Friday 2024-03-01 (dated by its file name): 5,0 from 06:00 to 05:45,
-// 286 grid points in range. Day 2, Saturday: 12,0 from 06:00 to 11:45, 70 grid
-// points high. Together 356 of 576 points (61,8 %); mean 22 700 / 356 = 63,8
-// tenths; GMI 3,31 + 0,02392 × 6,376 × 18,0156 = 6,06 and 12,71 + 4,70587 ×
-// 6,376 = 42,72; SD 2,79 (sample), CV 43,7 %; in range 80,3 %, high 19,7 %.
+// Day 1, Friday 2024-03-01 (dated by its file name): 5,0 every quarter from
+// 06:00 to 05:45, 286 grid points in range. Day 2, Saturday: 12,0 from 06:00
+// to 11:45, 70 grid points high. 06:00 is bridged between them, 05:45 to
+// 06:00: 7,3 at 05:50 and 9,7 at 05:55 (5,0 + 7 × 5 / 15 = 7,33 and 9,67).
+// Together 358 points, all with a value (1,2 days, 100 %); 120 readings; on
+// two days of 24 hours from 06:00. Mean (286 × 50 + 73 + 97 + 70 × 120) /
+// 358 = 63,88 tenths, 6,4; GMI 3,31 + 0,02392 × 115,09 = 6,06 and 12,71 +
+// 4,70587 × 6,388 = 42,77; sample SD 2,78, CV 43,6 %; in range 288 / 358 =
+// 80,4 %, tight 287 / 358 = 80,2 %, high 70 / 358 = 19,6 %; GRI 0,8 × 19,55 =
+// 15,6, its hyper part 0,5 × 19,55 = 9,8.
 // Two days of readings every five minutes, in mg/dL, as a two-column export,
 // with a sensor's pause of two hours on the first afternoon.
 QByteArray twoColumnExport()
@@ -58,11 +63,43 @@ QByteArray twoColumnExport()
     return csv;
 }
 
+// A sensor's export of «days» days from midnight to midnight, every five
+// minutes at 6,0, with the sensor off from 10:00 to 17:55 on its fifth day.
+QByteArray midnightExport(int days)
+{
+    QByteArray csv = "Time,Glucose (mmol/L)\n";
+    const QDateTime start(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < days * 288; ++i) {
+        const QDateTime t = start.addSecs(i * 300);
+        if (t.date() == QDate(2024, 3, 5) && t.time().hour() >= 10 && t.time().hour() < 18)
+            continue;
+        csv += t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + ",6.0\n";
+    }
+    return csv;
+}
+
+// The day tables of a long import: from 2022-01-01 (day 0) to day 985, a
+// table on every fourth day up to day 971 (243 days) and on each of the last
+// 14, each from 06:00 to 05:45 at 6,0.
+void writeLongImport(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (int n = 0; n <= 985; ++n) {
+        if (n % 4 == 0 || n >= 972)
+            writeFile(QDir(folder).filePath(QDate(2022, 1, 1).addDays(n).toString(Qt::ISODate) +
+                                            QStringLiteral(".tab")),
+                      "Namn: Anna Exempel\n" + levelReadings(6, 29 * 4 + 3, "6,0"));
+    }
+}
+
 const QByteArray bothDays =
-    R"({"from": "2024-03-01", "to": "2024-03-02", "days": 2, "active_percent": 61.8, )"
-    R"("mean_mmol": 6.4, "gmi_percent": 6.1, "gmi_mmol_mol": 42.7, "sd_mmol": 2.8, )"
-    R"("cv_percent": 43.7, "very_low_percent": 0.0, "low_percent": 0.0, )"
-    R"("in_range_percent": 80.3, "high_percent": 19.7, "very_high_percent": 0.0})";
+    R"({"from": "2024-03-01T06:00", "to": "2024-03-02T11:50", "period": "last 14 days", )"
+    R"("days": 1.2, "targets": "standard", "meter_readings_only": false, "readings": 120, )"
+    R"("sensor_wear_days": 2, "active_percent": 100.0, "mean_mmol": 6.4, "gmi_percent": 6.1, )"
+    R"("gmi_mmol_mol": 42.8, "sd_mmol": 2.8, "cv_percent": 43.6, "gri": 15.6, )"
+    R"("gri_hypo": 0.0, "gri_hyper": 9.8, "very_low_percent": 0.0, "low_percent": 0.0, )"
+    R"("below_range_percent": 0.0, "in_range_percent": 80.4, "tight_range_percent": 80.2, )"
+    R"("high_percent": 19.6, "above_range_percent": 19.6, "very_high_percent": 0.0})";
 
 } // namespace
 
@@ -82,6 +119,10 @@ private slots:
     void exportsCountAsTheDayTablesTheyMake();
     void exportFailures_data();
     void exportFailures();
+    void exportsFromMidnightToMidnight_data();
+    void exportsFromMidnightToMidnight();
+    void aLongImportIsProfiledOverItsLast14Days();
+    void tablesOfDifferentPeople();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -113,48 +154,80 @@ void tst_Agp::initTestCase()
 void tst_Agp::metrics_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("json"); // the whole line, or how it begins
     QTest::addColumn<QByteArray>("note"); // on standard error; empty: nothing there
     const QStringList both{"--agp", "--metrics", "second.tab", "2024-03-01.tab", "-o", "m.png"};
     const QByteArray tooLittle = "tovik-render: too little data for a reliable profile: ";
     QTest::newRow("two days, the later one given first")
-        << both << bothDays
-        << tooLittle + "2 days (14 recommended), "
-                       "readings for 61.8 % of the "
-                       "period (70 % recommended)\n";
-    // 70 grid points at 12,0 of 288: 24,3 %. GMI 3,31 + 0,02392 × 216,19 = 8,48.
+        << both << bothDays << tooLittle + "1.2 days (14 recommended)\n";
+    // 70 points at 12,0 from 06:00 on the second day (0,24 days), 24
+    // readings. GMI 3,31 + 0,02392 × 216,19 = 8,48; GRI 0,8 × 100 = 80.
     QTest::newRow("--from leaves out the days before it")
         << QStringList{"--from", "2024-03-02"} + both
-        << QByteArray(R"({"from": "2024-03-02", "to": "2024-03-02", "days": 1, )"
-                      R"("active_percent": 24.3, "mean_mmol": 12.0, "gmi_percent": 8.5, )"
+        << QByteArray(R"({"from": "2024-03-02T06:00", "to": "2024-03-02T11:50", )"
+                      R"("period": "from 2024-03-02", "days": 0.2, "targets": "standard", )"
+                      R"("meter_readings_only": false, "readings": 24, "sensor_wear_days": 1, )"
+                      R"("active_percent": 100.0, "mean_mmol": 12.0, "gmi_percent": 8.5, )"
                       R"("gmi_mmol_mol": 69.2, "sd_mmol": 0.0, "cv_percent": 0.0, )"
-                      R"("very_low_percent": 0.0, "low_percent": 0.0, "in_range_percent": 0.0, )"
-                      R"("high_percent": 100.0, "very_high_percent": 0.0})")
-        << tooLittle + "1 day (14 recommended), readings for 24.3 % of the period (70 % "
-                       "recommended)\n";
-    // --from and --to set the period, days without tables included: 286 of 864 points.
-    QTest::newRow("--from and --to set the period, empty days and all")
-        << QStringList{"--from", "2024-02-28", "--to", "2024-03-01"} + both
-        << QByteArray(R"({"from": "2024-02-28", "to": "2024-03-01", "days": 3, )"
-                      R"("active_percent": 33.1, "mean_mmol": 5.0, "gmi_percent": 5.5, )"
-                      R"("gmi_mmol_mol": 36.2, "sd_mmol": 0.0, "cv_percent": 0.0, )"
+                      R"("gri": 80.0, "gri_hypo": 0.0, "gri_hyper": 50.0, )"
                       R"("very_low_percent": 0.0, "low_percent": 0.0, )"
-                      R"("in_range_percent": 100.0, "high_percent": 0.0, )"
-                      R"("very_high_percent": 0.0})")
-        << tooLittle + "3 days (14 recommended), readings for 33.1 % of the period (70 % "
-                       "recommended)\n";
+                      R"("below_range_percent": 0.0, "in_range_percent": 0.0, )"
+                      R"("tight_range_percent": 0.0, "high_percent": 100.0, )"
+                      R"("above_range_percent": 100.0, "very_high_percent": 0.0})")
+        << tooLittle + "0.2 days (14 recommended)\n";
+    // From 06:00 on the 28th to 06:00 on 2 March: the readings cover the first
+    // day, 286 points at 5,0 and the 7,3 and 9,7 before 06:00, 288 in all:
+    // mean 14 470 / 288 = 50,24, SD 0,31, CV 6,1 %; 287 of 288 in the tight
+    // range, 99,7 %; GMI 3,31 + 0,02392 × 90,51 = 5,48 and 12,71 + 4,70587 ×
+    // 5,024 = 36,35.
+    QTest::newRow("--from and --to: the period is what the readings cover within them")
+        << QStringList{"--from", "2024-02-28", "--to", "2024-03-01"} + both
+        << QByteArray(R"({"from": "2024-03-01T06:00", "to": "2024-03-02T06:00", )"
+                      R"("period": "2024-02-28 to 2024-03-01", "days": 1, )"
+                      R"("targets": "standard", "meter_readings_only": false, "readings": 96, )"
+                      R"("sensor_wear_days": 1, "active_percent": 100.0, "mean_mmol": 5.0, )"
+                      R"("gmi_percent": 5.5, "gmi_mmol_mol": 36.4, "sd_mmol": 0.3, )"
+                      R"("cv_percent": 6.1, "gri": 0.0, "gri_hypo": 0.0, "gri_hyper": 0.0, )"
+                      R"("very_low_percent": 0.0, "low_percent": 0.0, )"
+                      R"("below_range_percent": 0.0, "in_range_percent": 100.0, )"
+                      R"("tight_range_percent": 99.7, "high_percent": 0.0, )"
+                      R"("above_range_percent": 0.0, "very_high_percent": 0.0})")
+        << tooLittle + "1 day (14 recommended)\n";
+    // --days 1: the day of 24 hours up to 11:45 on the second day; from 11:50
+    // on the first, every point with a value: 288 points, 1 day.
+    QTest::newRow("--days 1: the last day of data")
+        << QStringList{"--days", "1"} + both
+        << QByteArray(R"({"from": "2024-03-01T11:50", "to": "2024-03-02T11:50", )"
+                      R"("period": "last 1 day", "days": 1, )")
+        << tooLittle + "1 day (14 recommended)\n";
+    // 3,5 to 7,8: the 286 points at 5,0 and 7,3; above 7,8: 9,7 and the 70 at
+    // 12,0 (80,2 % and 19,8 % of 358).
+    QTest::newRow("--all and --targets=pregnancy: every day, the pregnancy's ranges too")
+        << QStringList{"--all", "--targets=pregnancy"} + both
+        << QByteArray(bothDays)
+               .replace("last 14 days", "all")
+               .replace("standard", "pregnancy")
+               .replace("}", R"(, "pregnancy_below_range_percent": 0.0, )"
+                             R"("pregnancy_in_range_percent": 80.2, )"
+                             R"("pregnancy_above_range_percent": 19.8})")
+        << tooLittle + "1.2 days (14 recommended)\n";
     QStringList fortnight{"--agp", "--metrics", "-o", "m.png"};
     for (int day = 1; day <= 14; ++day)
         fortnight << QStringLiteral("full-2024-04-%1.tab").arg(day, 2, 10, QLatin1Char('0'));
-    // 286 of each day's 288 points: 99,3 %. GMI of 6,0: 3,31 + 0,02392 × 108,09 = 5,90.
+    // 06:00 on 1 April to 05:45 on the 15th, the mornings bridged: 4 030
+    // points, 13,99 days, 14,0. GMI of 6,0: 3,31 + 0,02392 × 108,09 = 5,90.
     QTest::newRow("fourteen full days are enough: no note")
         << fortnight
-        << QByteArray(R"({"from": "2024-04-01", "to": "2024-04-14", "days": 14, )"
-                      R"("active_percent": 99.3, "mean_mmol": 6.0, "gmi_percent": 5.9, )"
-                      R"("gmi_mmol_mol": 40.9, "sd_mmol": 0.0, "cv_percent": 0.0, )"
+        << QByteArray(R"({"from": "2024-04-01T06:00", "to": "2024-04-15T05:50", )"
+                      R"("period": "last 14 days", "days": 14, "targets": "standard", )"
+                      R"("meter_readings_only": false, "readings": 1344, )"
+                      R"("sensor_wear_days": 14, "active_percent": 100.0, "mean_mmol": 6.0, )"
+                      R"("gmi_percent": 5.9, "gmi_mmol_mol": 40.9, "sd_mmol": 0.0, )"
+                      R"("cv_percent": 0.0, "gri": 0.0, "gri_hypo": 0.0, "gri_hyper": 0.0, )"
                       R"("very_low_percent": 0.0, "low_percent": 0.0, )"
-                      R"("in_range_percent": 100.0, "high_percent": 0.0, )"
-                      R"("very_high_percent": 0.0})")
+                      R"("below_range_percent": 0.0, "in_range_percent": 100.0, )"
+                      R"("tight_range_percent": 100.0, "high_percent": 0.0, )"
+                      R"("above_range_percent": 0.0, "very_high_percent": 0.0})")
         << QByteArray();
 }
 
@@ -165,7 +238,10 @@ void tst_Agp::metrics()
     QFETCH(QByteArray, note);
     const Run r = render(arguments);
     QVERIFY2(r.status == 0, r.err.constData());
-    QCOMPARE(r.out, json + '\n');
+    if (json.endsWith('}'))
+        QCOMPARE(r.out, json + '\n');
+    else
+        QVERIFY2(r.out.startsWith(json), r.out.constData());
     QCOMPARE(r.err, note);
     QVERIFY(!rgb(path("m.png")).isNull());
     QFile::remove(path("m.png"));
@@ -196,6 +272,28 @@ void tst_Agp::usageErrors_data()
     QTest::newRow("--metrics without -o, where the picture takes standard output")
         << QStringList{"--agp", "--metrics", "second.tab"} << "--metrics";
     QTest::newRow("--agp without an input") << QStringList{"--agp", "-o", "x.png"} << "table";
+    QTest::newRow("--days without --agp")
+        << QStringList{"--days", "7", "second.tab", "-o", "x.png"} << "--agp";
+    QTest::newRow("--all without --agp")
+        << QStringList{"--all", "second.tab", "-o", "x.png"} << "--agp";
+    QTest::newRow("--merge without --agp")
+        << QStringList{"--merge", "second.tab", "-o", "x.png"} << "--agp";
+    QTest::newRow("--targets without --agp")
+        << QStringList{"--targets=older", "second.tab", "-o", "x.png"} << "--agp";
+    QTest::newRow("--days of no days")
+        << QStringList{"--agp", "--days", "0", "second.tab", "-o", "x.png"} << "--days";
+    QTest::newRow("--days that is no number")
+        << QStringList{"--agp", "--days=two", "second.tab", "-o", "x.png"} << "--days";
+    QTest::newRow("--all with --from")
+        << QStringList{"--agp", "--all", "--from", "2024-03-01", "second.tab", "-o", "x.png"}
+        << "--all";
+    QTest::newRow("--days with both --from and --to")
+        << QStringList{"--agp", "--days",     "3",          "--from", "2024-03-01",
+                       "--to",  "2024-03-05", "second.tab", "-o",     "x.png"}
+        << "--days";
+    QTest::newRow("--targets of a group it does not know")
+        << QStringList{"--agp", "--targets", "children", "second.tab", "-o", "x.png"}
+        << "--targets is standard, older or pregnancy";
     QTest::newRow("--tz without --agp")
         << QStringList{"--tz", "Europe/Stockholm", "second.tab", "-o", "x.png"} << "--agp";
     QTest::newRow("--tz with a zone that does not exist")
@@ -230,15 +328,14 @@ void tst_Agp::failures_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("a table without readings")
-        << QStringList{"--agp", "empty.tab", "-o", "x.pdf"}
-        << "tovik-render: no readings from 2024-03-05 to 2024-03-05";
+        << QStringList{"--agp", "empty.tab", "-o", "x.pdf"} << "tovik-render: no readings";
     QTest::newRow("no day between --from and --to")
         << QStringList{"--agp",      "--from",     "2024-04-01", "--to",
                        "2024-04-02", "second.tab", "-o",         "x.png"}
         << "tovik-render: no readings from 2024-04-01 to 2024-04-02";
     QTest::newRow("every day after --to, and no --from")
         << QStringList{"--agp", "--to", "2024-01-01", "second.tab", "-o", "x.png"}
-        << "tovik-render: no readings";
+        << "tovik-render: no readings up to 2024-01-01";
     QTest::newRow("a table without a date")
         << QStringList{"--agp", "second.tab", "undated.tab", "-o", "x.png"}
         << "undated.tab: no date: give the table a line such as «Datum: 2024-03-01» or a name "
@@ -283,6 +380,8 @@ void tst_Agp::modalDayPicture()
     QCOMPARE(QImage::fromData(toOutput.out).convertToFormat(QImage::Format_RGB32), chart);
 }
 
+// The report of the two days: its words as pdftotext reads them, the table's
+// cells one a line (each row's figures are checked in the report's own test).
 void tst_Agp::reportText()
 {
     const Run r = render({"--agp", "second.tab", "2024-03-01.tab", "-o", "report.pdf"});
@@ -290,28 +389,24 @@ void tst_Agp::reportText()
     QVERIFY2(r.err.contains("too little data"), r.err.constData());
     if (tool("pdftotext").isEmpty())
         QSKIP("pdftotext is not installed");
-    const Run text = run(tool("pdftotext"), {"-layout", path("report.pdf"), "-"});
+    const Run text = run(tool("pdftotext"), {path("report.pdf"), "-"});
     QVERIFY2(text.status == 0, text.err.constData());
     QStringList lines;
-    for (const QString &line : QString::fromUtf8(text.out).split(QLatin1Char('\n')))
-        lines << line.simplified();
-    for (const char *expected :
-         {"Glukosprofil (AGP)", "Namn: Anna Exempel", "Personnummer: 19121212-1212",
-          "Period: 2024-03-01 – 2024-03-02 (2 dagar)",
-          "För lite data: 2 dagar (minst 14), värden under 61,8 % av tiden (minst 70 %). Tolka "
-          "profilen med försiktighet.",
-          "Mått Värde Mål Uppfyllt", "Dagar 2 minst 14 Nej", "Tid med värden 61,8 % minst 70 % Nej",
-          "Medelvärde 6,4 mmol/l", "GMI 6,1 % (42,7 mmol/mol)", "Standardavvikelse (SD) 2,8 mmol/l",
-          "Variationskoefficient (CV) 43,7 % högst 36 % Nej",
-          "Mycket låg, under 3,0 0,0 % under 1 % Ja",
-          "Låg, 3,0–3,8 0,0 % med mycket låg under 4 % (0,0 %) Ja",
-          "I målområdet, 3,9–10,0 80,3 % över 70 % Ja",
-          "Hög, 10,1–13,9 19,7 % med mycket hög under 25 % (19,7 %) Ja",
-          "Mycket hög, över 13,9 0,0 % under 5 % Ja", "Tid i intervallen", "Dag för dag"}) {
-        QVERIFY2(lines.contains(QString::fromUtf8(expected)), expected);
+    for (const QString &line : QString::fromUtf8(text.out).split(QLatin1Char('\n'))) {
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
     }
     const QString all = lines.join(QLatin1Char('\n'));
-    QVERIFY2(all.contains("I målområdet 80,3 %") && all.contains("Hög 19,7 %"), qPrintable(all));
+    for (const char *expected :
+         {"Glukosprofil (AGP)", "Namn: Anna Exempel", "Personnummer: 19121212-1212",
+          "Period: 2024-03-01 06:00 – 2024-03-02 11:50 (1,2 dagar), de senaste 14 dagarna",
+          "Mål för de flesta vuxna med typ 1- eller typ 2-diabetes",
+          "För lite data: 1,2 dagar (minst 14). Tolka profilen med försiktighet.",
+          "Mått\nVärde\nMål\nUppfyllt\nDagar\n1,2\nminst 14\nNej\nTid med värden\n100,0 %\n"
+          "minst 70 %\nJa",
+          "Tid i intervallen", "I målområdet\n80,4 %", "Hög\n19,6 %", "Dag för dag"}) {
+        QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
+    }
     // The days in date order, though given the other way round, on page 2 of 2.
     const qsizetype friday = all.indexOf("fredag 2024-03-01");
     const qsizetype saturday = all.indexOf("lördag 2024-03-02");
@@ -397,6 +492,104 @@ void tst_Agp::exportFailures()
     QVERIFY2(QString::fromUtf8(r.err).startsWith(message), r.err.constData());
     QCOMPARE(r.status, 1);
     QCOMPARE(entriesUnder(dir_.path()), before);
+}
+
+void tst_Agp::exportsFromMidnightToMidnight_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QByteArray>("period");
+    QTest::addColumn<QByteArray>("note");
+    // 13 × 288 = 3 744 points, 96 of them without a value: 3 648, 97,4 %.
+    QTest::newRow("13 days are 13 and too few")
+        << 13
+        << QByteArray(R"({"from": "2024-03-01T00:00", "to": "2024-03-14T00:00", )"
+                      R"("period": "last 14 days", "days": 13, )")
+        << QByteArray(R"(tovik-render: too little data for a reliable profile: 13 days )"
+                      R"((14 recommended))"
+                      "\n");
+    // 14 × 288 = 4 032 points, 3 936 with a value: 97,6 %.
+    QTest::newRow("14 days are 14 and enough")
+        << 14
+        << QByteArray(R"({"from": "2024-03-01T00:00", "to": "2024-03-15T00:00", )"
+                      R"("period": "last 14 days", "days": 14, )")
+        << QByteArray();
+}
+
+// An export from midnight to midnight is split into tovik's days from 06:00,
+// a part of a day at each end; its period is still the time it covers.
+void tst_Agp::exportsFromMidnightToMidnight()
+{
+    QFETCH(int, days);
+    QFETCH(QByteArray, period);
+    QFETCH(QByteArray, note);
+    const QString name = QStringLiteral("midnight-%1.csv").arg(days);
+    writeFile(path(name), midnightExport(days));
+    const Run r = render({"--agp", "--metrics", "--tz", "UTC", name, "-o", "m.png"});
+    QVERIFY2(r.status == 0, r.err.constData());
+    QVERIFY2(r.out.startsWith(period), r.out.constData());
+    QVERIFY2(
+        r.out.contains(days == 13 ? "\"active_percent\": 97.4, " : "\"active_percent\": 97.6, "),
+        r.out.constData());
+    QCOMPARE(r.err, note);
+}
+
+// The last 14 days hold a table each, 06:00 to 05:45, the mornings bridged:
+// 14 × 288 - 2 points, 14,0 days, every point with a value.
+void tst_Agp::aLongImportIsProfiledOverItsLast14Days()
+{
+    writeLongImport(path("long"));
+    const QStringList tables = QDir(path("long")).entryList({"*.tab"}, QDir::Files, QDir::Name);
+    QCOMPARE(tables.size(), 257);
+    QStringList arguments{"--agp", "--metrics"};
+    for (const QString &table : tables)
+        arguments << QStringLiteral("long/") + table;
+    const Run r = render(arguments + QStringList{"-o", "long.pdf"});
+    QVERIFY2(r.status == 0, r.err.constData());
+    QVERIFY2(r.out.startsWith(R"({"from": "2024-08-30T06:00", "to": "2024-09-13T05:50", )"
+                              R"("period": "last 14 days", "days": 14, )"),
+             r.out.constData());
+    QVERIFY2(r.out.contains(R"("active_percent": 100.0)"), r.out.constData());
+    QCOMPARE(r.err, QByteArray());
+
+    // All 986 days: 257 tables of 286 points and the 13 mornings bridged
+    // between the last 14, 73 528 values of 986 × 288 - 2 points, 25,9 %. The
+    // note names that alone: 986 days are not too few.
+    const Run all = render(QStringList{"--all", "-o", "long.png"} + arguments);
+    QVERIFY2(all.status == 0, all.err.constData());
+    QVERIFY2(all.out.startsWith(R"({"from": "2022-01-01T06:00", "to": "2024-09-13T05:50", )"
+                                R"("period": "all", "days": 986, )"),
+             all.out.constData());
+    QCOMPARE(all.err, QByteArray("tovik-render: too little data for a reliable profile: readings "
+                                 "for 25.9 % of the period (70 % recommended)\n"));
+}
+
+// Tables of two people are not one profile: an error that names both, and
+// nothing written.
+void tst_Agp::tablesOfDifferentPeople()
+{
+    writeFile(path("bo-2024-03-03.tab"),
+              "Namn: Bo Berg\nPersonnummer: 19500101-0000\n" + levelReadings(6, 11 * 4 + 3, "7,0"));
+    const QStringList before = entriesUnder(dir_.path());
+    const Run r = render({"--agp", "2024-03-01.tab", "bo-2024-03-03.tab", "-o", "two.pdf"});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("tovik-render: 2024-03-01.tab (Anna Exempel, 19121212-1212) and "
+                            "bo-2024-03-03.tab (Bo Berg, 19500101-0000) are of different people; "
+                            "give --merge to make one report of them\n"));
+    QCOMPARE(entriesUnder(dir_.path()), before);
+
+    // With --merge they are one report, which says so on its first page.
+    const Run merged =
+        render({"--agp", "--merge", "2024-03-01.tab", "bo-2024-03-03.tab", "-o", "two.pdf"});
+    QVERIFY2(merged.status == 0, merged.err.constData());
+    if (tool("pdftotext").isEmpty())
+        QSKIP("pdftotext is not installed");
+    const Run text = run(tool("pdftotext"), {"-l", "1", path("two.pdf"), "-"});
+    const QString page = QString::fromUtf8(text.out).simplified();
+    QVERIFY2(page.contains("Namn: Anna Exempel, Bo Berg") &&
+                 page.contains("Flera personer: rapporten slår samman dagar med olika namn eller "
+                               "personnummer."),
+             qPrintable(page));
 }
 
 QTEST_MAIN(tst_Agp)

@@ -17,5 +17,8 @@
 // InOutError as the plotter would, with file.lineNumber() at the bad line.
 DayReadings readDayTable(TableFile &file, const QString &fileName);
 
+// The same for a table held in memory, such as one just written from an export.
+DayReadings readDayTableText(const QByteArray &text, const QString &fileName = {});
+
 // The first valid date written yyyy-mm-dd in text; invalid when there is none.
 QDate firstDateIn(const QString &text);

@@ -31,7 +31,8 @@ QString withoutLeadingWord(QByteArrayView line)
     return cut < 0 ? QString() : text.mid(cut + 1).trimmed();
 }
 
-class DayBuilder {
+// Builds one day's readings from the lines of its table, line by line.
+class TableDayBuilder {
 public:
     void take(QByteArrayView line);
     DayReadings finish(const QString &fileName);
@@ -44,7 +45,7 @@ private:
     bool newCurve_ = true;
 };
 
-void DayBuilder::take(QByteArrayView line)
+void TableDayBuilder::take(QByteArrayView line)
 {
     const unsigned kinds = lineKinds(line);
     if (kinds & TableStartLine)
@@ -59,7 +60,7 @@ void DayBuilder::take(QByteArrayView line)
         addReading(readDataLine(line));
 }
 
-void DayBuilder::addReading(const DataLineReading &reading)
+void TableDayBuilder::addReading(const DataLineReading &reading)
 {
     if (!reading.hasValue)
         return;
@@ -75,7 +76,7 @@ void DayBuilder::addReading(const DataLineReading &reading)
     newCurve_ = false;
 }
 
-DayReadings DayBuilder::finish(const QString &fileName)
+DayReadings TableDayBuilder::finish(const QString &fileName)
 {
     day_.date = lineDate_.isValid() ? lineDate_ : firstDateIn(QFileInfo(fileName).fileName());
     return std::move(day_);
@@ -96,11 +97,18 @@ QDate firstDateIn(const QString &text)
 
 DayReadings readDayTable(TableFile &file, const QString &fileName)
 {
-    DayBuilder builder;
+    TableDayBuilder builder;
     QByteArray line;
     while (!file.atEnd()) {
         file.readLine(line);
         builder.take(line);
     }
     return builder.finish(fileName);
+}
+
+DayReadings readDayTableText(const QByteArray &text, const QString &fileName)
+{
+    TableFile file;
+    file.openBytes(text);
+    return readDayTable(file, fileName);
 }

@@ -1,37 +1,10 @@
 #pragma once
 
-// Reads a day table's text back through the table format's own rules (the
-// line kinds and the data-line reading the plotter uses), for the check that
-// every table written holds exactly the readings it was made from.
+// What the round trip of a day through its table compares: every reading of
+// every curve, and the header.
 #include "DayReadings.h"
-#include "TableLines.h"
 
-#include <QByteArray>
-
-inline DayReadings readDayTableBack(const QByteArray &text)
-{
-    DayReadings day;
-    bool newCurve = true;
-    for (const QByteArray &line : text.split('\n')) {
-        const unsigned kinds = lineKinds(line);
-        if (kinds & TableStartLine)
-            newCurve = true;
-        if (kinds & NameLine)
-            day.name = QString::fromUtf8(line.mid(6));
-        if (kinds & IdentityLine)
-            day.identity = QString::fromUtf8(line.mid(14));
-        if (kinds & DateLine)
-            day.date = QDate::fromString(QString::fromLatin1(line.mid(7)), Qt::ISODate);
-        if (kinds & DataLine) {
-            const DataLineReading r = readDataLine(line);
-            if (newCurve)
-                day.curves.append(DayCurve());
-            newCurve = false;
-            day.curves.last().append({r.minuteOfDay, r.tenths});
-        }
-    }
-    return day;
-}
+#include <QString>
 
 // Empty when the two days hold the same readings in the same curves, else
 // what differs first.

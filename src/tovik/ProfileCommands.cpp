@@ -1,0 +1,73 @@
+#include "ProfileCommands.h"
+
+#include "AgpInputs.h"
+#include "AgpReport.h"
+#include "ModalDayChart.h"
+
+#include <QMessageBox>
+
+namespace {
+
+QString inputErrorText(const InputError &e)
+{
+    const QString where = e.line > 0 ? QStringLiteral(", rad %1").arg(e.line) : QString();
+    return QStringLiteral("Filen %1 kunde inte läsas%2:\n%3").arg(e.source, where, e.cause);
+}
+
+QString personWithSource(const Person &p)
+{
+    return QStringLiteral("%1 (%2)").arg(p.source, personText(p));
+}
+
+} // namespace
+
+void WindowProfile::make(const QStringList &fileNames)
+{
+    ProfileOptions options;
+    // The tables chosen are the period: all of them, however many days.
+    options.period.all = true;
+    GlucoseProfile profile = glucoseProfile(readInputs(fileNames, ImportOptions()), options);
+    chart_ = profileChart(profile);
+    profile_ = std::move(profile);
+}
+
+QByteArray WindowProfile::report(const QDate &printed) const
+{
+    return profile_ ? agpReport({*profile_, chart_, printed}) : QByteArray();
+}
+
+QString profileErrorText(const std::exception &error)
+{
+    if (const auto *e = dynamic_cast<const InputError *>(&error))
+        return inputErrorText(*e);
+    if (const auto *e = dynamic_cast<const UndatedDayError *>(&error))
+        return QStringLiteral("Tabellen %1 har inget datum. Ge den en rad som «Datum: 2024-03-01» "
+                              "eller ett namn som 2024-03-01.tab.")
+            .arg(e->source);
+    if (const auto *e = dynamic_cast<const DifferentPeopleError *>(&error))
+        return QStringLiteral("Tabellerna gäller olika personer:\n%1\n%2\nEn glukosprofil gäller "
+                              "en person: välj bara en persons tabeller.")
+            .arg(personWithSource(e->first), personWithSource(e->second));
+    if (dynamic_cast<const NoReadingsError *>(&error))
+        return QStringLiteral("De valda tabellerna har inga mätvärden.");
+    return QStringLiteral("Glukosprofilen kunde inte ritas:\n%1")
+        .arg(QString::fromUtf8(error.what()));
+}
+
+QString reportErrorText(const std::exception &error)
+{
+    return QStringLiteral("Rapporten kunde inte sparas:\n%1").arg(QString::fromUtf8(error.what()));
+}
+
+void showProfileMessage(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("tovik"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QString noProfileYetText()
+{
+    return QStringLiteral("Ingen glukosprofil är ritad än. Välj först Arkiv, Glukosprofil… och "
+                          "de tabeller som rapporten skall gälla.");
+}

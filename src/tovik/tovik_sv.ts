@@ -1,0 +1,213 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!--
+  The window's own Swedish for Qt's dialogs, boxes and menus: the texts that
+  Qt's Swedish catalogue (qt_sv.qm, installed beside Qt) lacks, and the few it
+  gets wrong. Both are loaded at start-up; where both have a text, this one
+  wins. The sources are Qt's own English texts and contexts, not this
+  program's, so the file is kept by hand: lupdate would find none of them in
+  our sources and drop them.
+-->
+<TS version="2.1" language="sv_SE">
+<context>
+    <name>QPlatformTheme</name>
+    <message><source>OK</source><translation>OK</translation></message>
+    <message><source>Save</source><translation>Spara</translation></message>
+    <message><source>Save All</source><translation>Spara alla</translation></message>
+    <message><source>Open</source><translation>Öppna</translation></message>
+    <message><source>&amp;Yes</source><translation>&amp;Ja</translation></message>
+    <message><source>Yes to &amp;All</source><translation>Ja till &amp;alla</translation></message>
+    <message><source>&amp;No</source><translation>&amp;Nej</translation></message>
+    <message><source>N&amp;o to All</source><translation>N&amp;ej till alla</translation></message>
+    <message><source>Abort</source><translation>Avbryt</translation></message>
+    <message><source>Retry</source><translation>Försök igen</translation></message>
+    <message><source>Ignore</source><translation>Ignorera</translation></message>
+    <message><source>Close</source><translation>Stäng</translation></message>
+    <message><source>Cancel</source><translation>Avbryt</translation></message>
+    <message><source>Discard</source><translation>Förkasta</translation></message>
+    <message><source>Help</source><translation>Hjälp</translation></message>
+    <message><source>Apply</source><translation>Verkställ</translation></message>
+    <message><source>Reset</source><translation>Återställ</translation></message>
+    <message><source>Restore Defaults</source><translation>Återställ standardvärden</translation></message>
+</context>
+<context>
+    <!-- The standard buttons' texts on a GNOME desktop. -->
+    <name>QGnomeTheme</name>
+    <message><source>&amp;OK</source><translation>&amp;OK</translation></message>
+    <message><source>&amp;Save</source><translation>&amp;Spara</translation></message>
+    <message><source>&amp;Cancel</source><translation>&amp;Avbryt</translation></message>
+    <message><source>&amp;Close</source><translation>&amp;Stäng</translation></message>
+    <message><source>Close without Saving</source><translation>Stäng utan att spara</translation></message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message><source>Look in:</source><translation>Leta i:</translation></message>
+    <message><source>&amp;Choose</source><translation>&amp;Välj</translation></message>
+    <message><source>&amp;New Folder</source><translation>&amp;Ny mapp</translation></message>
+    <message><source>Show </source><translation>Visa </translation></message>
+    <message><source>Remove</source><translation>Ta bort</translation></message>
+    <message><source>Recent Places</source><translation>Senaste platser</translation></message>
+    <message><source>Go back</source><translation>Gå bakåt</translation></message>
+    <message><source>Go forward</source><translation>Gå framåt</translation></message>
+    <message><source>Go to the parent directory</source><translation>Gå till överordnad katalog</translation></message>
+    <message><source>Create a New Folder</source><translation>Skapa en ny mapp</translation></message>
+    <message><source>Change to list view mode</source><translation>Visa som lista</translation></message>
+    <message><source>Change to detail view mode</source><translation>Visa med detaljer</translation></message>
+    <message><source>Sidebar</source><translation>Sidopanel</translation></message>
+    <message><source>List of places and bookmarks</source><translation>Platser och bokmärken</translation></message>
+    <message><source>Files</source><translation>Filer</translation></message>
+    <!-- Qt's catalogue has these two with backslashes before the quotation marks. -->
+    <message><source>Are you sure you want to delete '%1'?</source><translation>Är du säker på att du vill ta bort ”%1”?</translation></message>
+    <message><source>'%1' is write protected.
+Do you want to delete it anyway?</source><translation>”%1” är skrivskyddad.
+Vill du ta bort den ändå?</translation></message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message><source>Computer</source><translation>Dator</translation></message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message><source>Drive</source><translation>Enhet</translation></message>
+    <message><source>Folder</source><comment>All other platforms</comment><translation>Mapp</translation></message>
+    <message><source>Unknown</source><translation>Okänd</translation></message>
+</context>
+<context>
+    <!-- Qt's catalogue writes commas for the dots. -->
+    <name>QMessageBox</name>
+    <message><source>Hide Details...</source><translation>Dölj detaljer...</translation></message>
+</context>
+<context>
+    <!-- The manual's menu under the right mouse button. -->
+    <name>QWidgetTextControl</name>
+    <message><source>&amp;Undo</source><translation>&amp;Ångra</translation></message>
+    <message><source>&amp;Redo</source><translation>&amp;Gör om</translation></message>
+    <message><source>Cu&amp;t</source><translation>Klipp &amp;ut</translation></message>
+    <message><source>&amp;Copy</source><translation>&amp;Kopiera</translation></message>
+    <message><source>Copy &amp;Link Location</source><translation>Kopiera &amp;länkadress</translation></message>
+    <message><source>&amp;Paste</source><translation>Klistra &amp;in</translation></message>
+    <message><source>Delete</source><translation>Ta bort</translation></message>
+    <message><source>Select All</source><translation>Markera alla</translation></message>
+</context>
+<context>
+    <!-- The print dialog. -->
+    <name>QPrintDialog</name>
+    <message><source>&amp;Print</source><translation>&amp;Skriv ut</translation></message>
+    <message><source>&amp;Options &gt;&gt;</source><translation>&amp;Alternativ &gt;&gt;</translation></message>
+    <message><source>&amp;Options &lt;&lt;</source><translation>&amp;Alternativ &lt;&lt;</translation></message>
+    <message><source>Print to File (PDF)</source><translation>Skriv ut till fil (PDF)</translation></message>
+    <message><source>Print To File ...</source><translation>Skriv ut till fil...</translation></message>
+    <message><source>Local file</source><translation>Lokal fil</translation></message>
+    <message><source>Write PDF file</source><translation>Skriv en PDF-fil</translation></message>
+    <message><source>All Pages</source><translation>Alla sidor</translation></message>
+    <message><source>Odd Pages</source><translation>Udda sidor</translation></message>
+    <message><source>Even Pages</source><translation>Jämna sidor</translation></message>
+    <message><source>Left to Right, Top to Bottom</source><translation>Vänster till höger, uppifrån och ned</translation></message>
+    <message><source>Left to Right, Bottom to Top</source><translation>Vänster till höger, nedifrån och upp</translation></message>
+    <message><source>Right to Left, Bottom to Top</source><translation>Höger till vänster, nedifrån och upp</translation></message>
+    <message><source>Right to Left, Top to Bottom</source><translation>Höger till vänster, uppifrån och ned</translation></message>
+    <message><source>Bottom to Top, Left to Right</source><translation>Nedifrån och upp, vänster till höger</translation></message>
+    <message><source>Bottom to Top, Right to Left</source><translation>Nedifrån och upp, höger till vänster</translation></message>
+    <message><source>Top to Bottom, Left to Right</source><translation>Uppifrån och ned, vänster till höger</translation></message>
+    <message><source>Top to Bottom, Right to Left</source><translation>Uppifrån och ned, höger till vänster</translation></message>
+    <message><source>%1 is a directory.
+Please choose a different file name.</source><translation>%1 är en katalog.
+Välj ett annat filnamn.</translation></message>
+    <message><source>%1 already exists.
+Do you want to overwrite it?</source><translation>%1 finns redan.
+Vill du skriva över den?</translation></message>
+    <message><source>File %1 is not writable.
+Please choose a different file name.</source><translation>Det går inte att skriva till filen %1.
+Välj ett annat filnamn.</translation></message>
+    <message><source>Options 'Pages Per Sheet' and 'Page Set' cannot be used together.
+Please turn one of those options off.</source><translation>Alternativen ”Sidor per ark” och ”Sidurval” kan inte användas tillsammans.
+Stäng av ett av dem.</translation></message>
+    <message><source>%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, '-' to define ranges and make sure ranges do not intersect with each other.</source><translation>%1 följer inte rätt syntax. Skilj sidor och intervall åt med ”,”, ange ett intervall med ”-” och se till att intervallen inte överlappar varandra.</translation></message>
+</context>
+<context>
+    <name>QPrintWidget</name>
+    <message><source>&amp;Name:</source><translation>&amp;Namn:</translation></message>
+    <message><source>P&amp;roperties</source><translation>&amp;Egenskaper</translation></message>
+    <message><source>Location:</source><translation>Plats:</translation></message>
+    <message><source>Type:</source><translation>Typ:</translation></message>
+    <message><source>Output &amp;file:</source><translation>Utdata&amp;fil:</translation></message>
+    <message><source>Preview</source><translation>Förhandsgranskning</translation></message>
+</context>
+<context>
+    <name>QPrintSettingsOutput</name>
+    <message><source>Pages</source><translation>Sidor</translation></message>
+    <message><source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source><translation>Ange sidor eller intervall åtskilda med kommatecken. Ett intervall är två tal med ett bindestreck emellan: 3,5-7,9 skriver till exempel ut sidorna 3, 5, 6, 7 och 9.</translation></message>
+    <message><source>Current Page</source><translation>Aktuell sida</translation></message>
+    <message><source>Page Set:</source><translation>Sidurval:</translation></message>
+    <message><source>Output Settings</source><translation>Utskriftsinställningar</translation></message>
+    <message><source>Copies:</source><translation>Kopior:</translation></message>
+    <message><source>Reverse</source><translation>Omvänd ordning</translation></message>
+    <message><source>Color Mode</source><translation>Färgläge</translation></message>
+    <message><source>Color</source><translation>Färg</translation></message>
+    <message><source>Grayscale</source><translation>Gråskala</translation></message>
+    <message><source>Double Sided Printing</source><translation>Dubbelsidig utskrift</translation></message>
+    <message><source>Off</source><translation>Av</translation></message>
+    <message><source>Long side binding</source><translation>Bindning längs långsidan</translation></message>
+    <message><source>Short side binding</source><translation>Bindning längs kortsidan</translation></message>
+    <message><source>Options</source><translation>Alternativ</translation></message>
+</context>
+<context>
+    <name>QPrintPropertiesDialog</name>
+    <message><source>Printer Properties</source><translation>Skrivaregenskaper</translation></message>
+    <message><source>Job Options</source><translation>Jobbalternativ</translation></message>
+</context>
+<context>
+    <name>QPrintPropertiesWidget</name>
+    <message><source>Page</source><translation>Sida</translation></message>
+    <message><source>Advanced</source><translation>Avancerat</translation></message>
+    <message><source>There are conflicts in some options. Please fix them.</source><translation>Några alternativ går inte ihop. Rätta dem.</translation></message>
+</context>
+<context>
+    <name>QPageSetupWidget</name>
+    <message><source>Paper</source><translation>Papper</translation></message>
+    <message><source>Width:</source><translation>Bredd:</translation></message>
+    <message><source>Height:</source><translation>Höjd:</translation></message>
+    <message><source>Orientation</source><translation>Orientering</translation></message>
+    <message><source>Reverse landscape</source><translation>Omvänt liggande</translation></message>
+    <message><source>Reverse portrait</source><translation>Omvänt stående</translation></message>
+    <message><source>Margins</source><translation>Marginaler</translation></message>
+    <message><source>top margin</source><translation>övre marginal</translation></message>
+    <message><source>left margin</source><translation>vänster marginal</translation></message>
+    <message><source>right margin</source><translation>höger marginal</translation></message>
+    <message><source>bottom margin</source><translation>nedre marginal</translation></message>
+    <message><source>Page Layout</source><translation>Sidlayout</translation></message>
+    <message><source>Page order:</source><translation>Sidordning:</translation></message>
+    <message><source>Pages per sheet:</source><translation>Sidor per ark:</translation></message>
+    <message><source>Millimeters (mm)</source><translation>Millimeter (mm)</translation></message>
+    <message><source>Inches (in)</source><translation>Tum (in)</translation></message>
+    <message><source>Points (pt)</source><translation>Punkter (pt)</translation></message>
+    <message><source>Custom</source><translation>Anpassad</translation></message>
+</context>
+<context>
+    <!-- A printer of the print system: its job options. -->
+    <name>QCupsJobWidget</name>
+    <message><source>Job</source><translation>Jobb</translation></message>
+    <message><source>Job Control</source><translation>Jobbkontroll</translation></message>
+    <message><source>Scheduled printing:</source><translation>Schemalagd utskrift:</translation></message>
+    <message><source>Billing information:</source><translation>Faktureringsinformation:</translation></message>
+    <message><source>Job priority:</source><translation>Jobbprioritet:</translation></message>
+    <message><source>Banner Pages</source><translation>Försättsblad</translation></message>
+    <message><source>Start:</source><comment>Banner page at start</comment><translation>Början:</translation></message>
+    <message><source>End:</source><comment>Banner page at end</comment><translation>Slut:</translation></message>
+    <message><source>Print Immediately</source><translation>Skriv ut genast</translation></message>
+    <message><source>Hold Indefinitely</source><translation>Vänta tills vidare</translation></message>
+    <message><source>Day (06:00 to 17:59)</source><translation>Dag (06:00 till 17:59)</translation></message>
+    <message><source>Night (18:00 to 05:59)</source><translation>Natt (18:00 till 05:59)</translation></message>
+    <message><source>Second Shift (16:00 to 23:59)</source><translation>Andra skiftet (16:00 till 23:59)</translation></message>
+    <message><source>Third Shift (00:00 to 07:59)</source><translation>Tredje skiftet (00:00 till 07:59)</translation></message>
+    <message><source>Weekend (Saturday to Sunday)</source><translation>Helg (lördag till söndag)</translation></message>
+    <message><source>Specific Time</source><translation>Viss tid</translation></message>
+    <message><source>None</source><comment>CUPS Banner page</comment><translation>Inget</translation></message>
+    <message><source>Standard</source><comment>CUPS Banner page</comment><translation>Standard</translation></message>
+    <message><source>Unclassified</source><comment>CUPS Banner page</comment><translation>Öppet</translation></message>
+    <message><source>Confidential</source><comment>CUPS Banner page</comment><translation>Konfidentiellt</translation></message>
+    <message><source>Classified</source><comment>CUPS Banner page</comment><translation>Sekretessbelagt</translation></message>
+    <message><source>Secret</source><comment>CUPS Banner page</comment><translation>Hemligt</translation></message>
+    <message><source>Top Secret</source><comment>CUPS Banner page</comment><translation>Kvalificerat hemligt</translation></message>
+</context>
+</TS>

@@ -1,0 +1,249 @@
+#include "FileDialog.h"
+#include "ProfileCommands.h"
+#include "TForm1.h"
+#include "TestFiles.h"
+#include "WindowDriver.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr QRgb median = 0xFF0B2A66;
+constexpr QRgb black = 0xFF000000;
+
+// A day table of one person from 06:00 to 05:45, every quarter at one value.
+QByteArray dayTable(const QByteArray &header, const char *value)
+{
+    QByteArray table = header;
+    for (int q = 24; q < 120; ++q)
+        table += QStringLiteral("%1.%2   %3\n")
+                     .arg((q / 4) % 24, 2, 10, QLatin1Char('0'))
+                     .arg((q % 4) * 15, 2, 10, QLatin1Char('0'))
+                     .arg(QLatin1String(value))
+                     .toLatin1();
+    return table;
+}
+
+const QByteArray anna = "Namn: Anna Exempel\nPersonnummer: 19121212-1212\n";
+
+// Ink (dark pixels) in a rectangle of the picture.
+int inkIn(const QImage &image, const QRect &rect)
+{
+    int ink = 0;
+    for (int y = rect.top(); y <= std::min(rect.bottom(), image.height() - 1); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    }
+    return ink;
+}
+
+using drive::captions;
+
+} // namespace
+
+class tst_Profile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void itemsComeAfterTheImport();
+    void theDialogTakesSeveralTables();
+    void chosenTablesAreDrawn_data();
+    void chosenTablesAreDrawn();
+    void theProfileIsAChartLikeAnyOther();
+    void theReportOfTheSameTables();
+    void noReportBeforeAProfile();
+    void errorsInSwedishWithOkAlone_data();
+    void errorsInSwedishWithOkAlone();
+
+private:
+    QString path(const QString &name) const { return dir_.filePath(name); }
+    // Chooses the three days of Anna's in the profile's dialog.
+    void drawAnnasProfile();
+    QTemporaryDir dir_;
+    TForm1 *form_ = nullptr;
+};
+
+// Three days of Anna's at 7,0, 7,0 and 9,0: the median is 7,0 all day (row 442).
+void tst_Profile::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    writeFile(path("2024-03-01.tab"), dayTable(anna, "7,0"));
+    writeFile(path("2024-03-02.tab"), dayTable(anna, "7,0"));
+    writeFile(path("2024-03-03.tab"), dayTable(anna, "9,0"));
+    writeFile(path("bo-2024-03-04.tab"),
+              dayTable("Namn: Bo Berg\nPersonnummer: 19500101-0000\n", "6,0"));
+    writeFile(path("undated.tab"), dayTable(anna, "6,0"));
+    writeFile(path("bad-2024-03-05.tab"), "07.00   5,0\n7.30    5,3\n");
+    writeFile(path("empty-2024-03-06.tab"), "Namn: Anna Exempel\n07.00      \n");
+}
+
+void tst_Profile::init()
+{
+    form_ = drive::openWindow();
+    form_->ProfileDialog1->setDirectory(dir_.path());
+    form_->ReportDialog1->setDirectory(dir_.path());
+}
+
+void tst_Profile::cleanup()
+{
+    drive::closeWindow(form_);
+}
+
+void tst_Profile::drawAnnasProfile()
+{
+    QVERIFY(
+        drive::choose(form_->Profile1,
+                      QStringLiteral("\"2024-03-01.tab\" \"2024-03-02.tab\" \"2024-03-03.tab\"")));
+}
+
+void tst_Profile::itemsComeAfterTheImport()
+{
+    const QStringList items = captions(form_->Arkiv1->actions());
+    const qsizetype import = items.indexOf(QStringLiteral("Importera mätdata…"));
+    QVERIFY(import > 0);
+    QCOMPARE(items.mid(import, 3),
+             QStringList({"Importera mätdata…", "Glukosprofil…", "Spara rapport…"}));
+}
+
+void tst_Profile::theDialogTakesSeveralTables()
+{
+    auto answer = ModalAnswer::cancelFileDialog();
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    answer->inspect = [&](QFileDialog *d) { mode = d->fileMode(); };
+    const QImage before = form_->picture.image();
+    form_->Profile1->trigger();
+    QVERIFY(answer->done());
+    QCOMPARE(answer->title(), QStringLiteral("Glukosprofil"));
+    QCOMPARE(mode, QFileDialog::ExistingFiles);
+    QCOMPARE(form_->picture.image(), before);
+}
+
+void tst_Profile::chosenTablesAreDrawn_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("chosen in the dialog") << false;
+    QTest::newRow("typed in quotes, key by key") << true;
+}
+
+// The picture becomes the built-in chart with the modal day, and the name,
+// the period and the main figures in the three lines under it.
+void tst_Profile::chosenTablesAreDrawn()
+{
+    QFETCH(bool, typed);
+    const QString names =
+        QStringLiteral("\"2024-03-01.tab\" \"2024-03-02.tab\" \"2024-03-03.tab\"");
+    auto answer = typed ? ModalAnswer::typeFileName(names) : ModalAnswer::chooseFile(names);
+    form_->Profile1->trigger();
+    QVERIFY(answer->done());
+    const QImage image = form_->picture.image();
+    QCOMPARE(image.size(), QSize(1031, 787));
+    for (const int x : {100, 500, 900})
+        QCOMPARE(drive::pixel(form_, {x, 442}), median);
+    QVERIFY(inkIn(image, QRect(50, 730, 350, 20)) > 0); // Namn: Anna Exempel, 19121212-1212
+    QVERIFY(inkIn(image, QRect(50, 752, 434, 20)) > 0); // Period: …
+    QVERIFY(inkIn(image, QRect(50, 772, 434, 15)) > 0); // I målområdet 100,0 %, …
+    QCOMPARE(form_->ProfileDialog1->FileNames.size(), 3);
+}
+
+// Stamped, drawn over and saved as the built-in chart is.
+void tst_Profile::theProfileIsAChartLikeAnyOther()
+{
+    drawAnnasProfile();
+    form_->Pen1->trigger();
+    drive::click(form_, {300, 200});
+    QCOMPARE(drive::pixel(form_, {300, 200}), black);
+    QVERIFY(drive::choose(form_->SaveBild1, path("profil.png")));
+    QCOMPARE(QImage(path("profil.png")).convertToFormat(QImage::Format_RGB32),
+             form_->picture.image().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(QImage(path("profil.png")).pixel(500, 442), median);
+}
+
+void tst_Profile::theReportOfTheSameTables()
+{
+    drawAnnasProfile();
+    // Drawn over, the picture is no longer the profile; the report still is.
+    form_->New1->trigger();
+    auto answer = ModalAnswer::chooseFile(QStringLiteral("rapport"));
+    form_->SaveReport1->trigger();
+    QVERIFY(answer->done());
+    QCOMPARE(answer->title(), QStringLiteral("Spara rapport"));
+    QFile pdf(path("rapport.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    pdf.close();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf.fileName(), QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *expected :
+         {"Glukosprofil (AGP)", "Namn: Anna Exempel", "Personnummer: 19121212-1212",
+          "Period: 2024-03-01 06:00 – 2024-03-04 05:50 (3 dagar), alla dagar", "fredag 2024-03-01",
+          "söndag 2024-03-03"})
+        QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
+}
+
+void tst_Profile::noReportBeforeAProfile()
+{
+    auto answer = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
+    qsizetype buttons = 0;
+    answer->seeBox = [&](QMessageBox *box) { buttons = box->buttons().size(); };
+    form_->SaveReport1->trigger();
+    QVERIFY(answer->done());
+    QCOMPARE(answer->text(), noProfileYetText());
+    QVERIFY(answer->text().startsWith(QStringLiteral("Ingen glukosprofil är ritad än.")));
+    QCOMPARE(buttons, 1);
+}
+
+void tst_Profile::errorsInSwedishWithOkAlone_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("tables of two people")
+        << "\"2024-03-01.tab\" \"bo-2024-03-04.tab\""
+        << "Tabellerna gäller olika personer:\n" + path("2024-03-01.tab") +
+               " (Anna Exempel, 19121212-1212)\n" + path("bo-2024-03-04.tab") +
+               " (Bo Berg, 19500101-0000)\nEn glukosprofil gäller en person: välj bara en "
+               "persons tabeller.";
+    QTest::newRow("a table without a date")
+        << "\"2024-03-01.tab\" \"undated.tab\""
+        << "Tabellen " + path("undated.tab") +
+               " har inget datum. Ge den en rad som «Datum: 2024-03-01» eller ett namn som "
+               "2024-03-01.tab.";
+    QTest::newRow("a time that is not a number")
+        << "\"2024-03-01.tab\" \"bad-2024-03-05.tab\""
+        << "Filen " + path("bad-2024-03-05.tab") +
+               " kunde inte läsas, rad 2:\n\"7.\" is an invalid integer";
+    QTest::newRow("no readings") << "empty-2024-03-06.tab"
+                                 << "De valda tabellerna har inga mätvärden.";
+}
+
+// The picture and the profile drawn before stay as they were.
+void tst_Profile::errorsInSwedishWithOkAlone()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    drawAnnasProfile();
+    const QImage before = form_->picture.image();
+    auto file = ModalAnswer::chooseFile(chosen);
+    auto box = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
+    qsizetype buttons = 0;
+    box->seeBox = [&](QMessageBox *b) { buttons = b->buttons().size(); };
+    form_->Profile1->trigger();
+    QVERIFY(file->done() && box->done());
+    QCOMPARE(box->text(), message);
+    QCOMPARE(buttons, 1);
+    QCOMPARE(form_->picture.image(), before);
+    QVERIFY(form_->profile.isDrawn());
+}
+
+QTEST_MAIN(tst_Profile)
+#include "tst_profile.moc"
