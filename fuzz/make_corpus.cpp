@@ -61,6 +61,12 @@ void tables(const QString &dir)
     save(dir + "/bad-hour", "07.00   5,0\n7.30    5,3\n");
     save(dir + "/wide", "WX F%101\nW2000000000 FBakgrund\n30.00   25,0\n01.15 x,5\n");
     save(dir + "/kinds", "Kabel\nnamn: x\nXersonnummer: 1\nDatum: 1\n12345678 \n\r\n\n\r");
+    // Lines longer than the shortest start a reader keeps of them.
+    const QByteArray blanks(1500, ' ');
+    const QByteArray letters = QByteArray("Mä").repeated(700);
+    save(dir + "/long-lines", "07.30" + blanks + "5,3\nW3 " + letters + "FRed\nW" +
+                                  QByteArray(1500, '3') + " F255\nNamn: " + letters +
+                                  "\n08.00   6,0\n");
 }
 
 void boxes(const QString &dir)

@@ -26,17 +26,19 @@ inline QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-// Everything in a folder, hidden files (such as a save's temporary) included.
+// Everything in a folder, hidden files (such as a save's temporary), links
+// that lead nowhere and special files included.
 inline QStringList entriesOf(const QString &path)
 {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
 }
 
 // Everything below a folder, its subfolders' files named by their path in it.
 inline QStringList entriesUnder(const QString &dir)
 {
     QStringList names;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         names << QDir(dir).relativeFilePath(it.next());

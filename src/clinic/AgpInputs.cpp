@@ -21,7 +21,9 @@ std::string locatedText(const QString &source, qint64 line, const QString &cause
 
 [[noreturn]] void failInput(const QString &fileName, qint64 line, const TovikError &error)
 {
-    throw InputError(fileName, line, QString::fromUtf8(error.what()));
+    // A table too large is the whole file's fault, not the line's it showed in.
+    const bool named = line > 0 && !dynamic_cast<const TableTooLarge *>(&error);
+    throw InputError(fileName, named ? line : 0, QString::fromUtf8(error.what()));
 }
 
 // A fresh built-in chart with one table plotted on it; open opens the table

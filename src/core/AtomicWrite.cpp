@@ -1,123 +1,155 @@
 #include "AtomicWrite.h"
 
 #include "Errors.h"
+#include "FolderWrites.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
 
-[[noreturn]] void cannotCreate(const QString &fileName)
-{
-    throw WriteError(QStringLiteral("Unable to create file \"%1\"").arg(fileName).toStdString());
-}
-
-[[noreturn]] void cannotWrite(const QString &fileName, const QString &reason)
-{
-    throw WriteError(
-        QStringLiteral("Unable to write file \"%1\": %2").arg(fileName, reason).toStdString());
-}
-
-// QSaveFile brings the file to the disk before it renames it.
-void writeSynced(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    // A folder that takes no new files leaves no room for the temporary; a
-    // file there that the user may write is then written in place.
-    file.setDirectWriteFallback(true);
-    // Unbuffered, so that a full disk shows in the write with the system's reason.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        cannotCreate(fileName);
-    // A write that stops short says why only when it is tried again.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            cannotWrite(fileName, reason);
+// Keeps a write into a pipe whose reader has gone from ending the process:
+// the write fails with EPIPE instead, and the signal it raised is taken back.
+class NoBrokenPipeSignal {
+public:
+    NoBrokenPipeSignal()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~NoBrokenPipeSignal()
+    {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{0, 0};
+            sigtimedwait(&pipe_, nullptr, &now);
         }
-        done += written;
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
     }
-    if (!file.commit())
-        cannotWrite(fileName, file.errorString());
+    NoBrokenPipeSignal(const NoBrokenPipeSignal &) = delete;
+    NoBrokenPipeSignal &operator=(const NoBrokenPipeSignal &) = delete;
+
+private:
+    sigset_t pipe_{};
+    sigset_t old_{};
+    bool wasPending_ = false;
+};
+
+// A device, a named pipe or a socket is written into as it is: renaming a
+// file over it would take it away from everyone who uses it.
+void writeInto(const QString &fileName, const QByteArray &bytes)
+{
+    Descriptor fd(::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!fd.isOpen())
+        cannotCreate(fileName, errno);
+    const NoBrokenPipeSignal noSignal;
+    // A device or pipe that cannot be synced has no disk to wait for.
+    const int error = writeAndClose(fd, bytes, Durability::Unsynced);
+    if (error != 0)
+        cannotWrite(fileName, error);
 }
 
-// The permission bits a new file gets: read from the kernel rather than set
-// and reset with umask(), which would race with other threads making files.
-mode_t newFileMode()
+// The path a link that leads nowhere yet would create its file at, as
+// writing through it would; the path itself when it is no link.
+QString endOfLinks(const QString &fileName)
 {
-    static const mode_t mode = [] {
-        QFile status(QStringLiteral("/proc/self/status"));
-        mode_t mask = 022;
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : status.readAll().split('\n')) {
-                if (line.startsWith("Umask:"))
-                    mask = mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
-            }
-        }
-        return mode_t(0666 & ~mask);
-    }();
-    return mode;
+    QString path = fileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            return path;
+        path = QDir(info.absolutePath()).absoluteFilePath(info.symLinkTarget());
+    }
+    return fileName; // a loop of links: opening it says so
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+// Where the file of that name lies, links followed, when it is a file to be
+// replaced or made; empty when the name stands for something written into.
+QString fileToReplace(const QString &fileName)
 {
-    for (qint64 done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            cannotCreate(fileName, EISDIR);
+        if (!S_ISREG(st.st_mode))
+            return {};
+        char resolved[PATH_MAX];
+        return ::realpath(name.constData(), resolved) ? QFile::decodeName(resolved) : fileName;
     }
-    return true;
+    if (errno != ENOENT)
+        cannotCreate(fileName, errno);
+    return endOfLinks(fileName);
 }
 
-// The same temporary and rename as QSaveFile, without its wait for the disk.
-// Returns false, having touched nothing, where no temporary can be made
-// beside the file or the file is a link; QSaveFile then takes it.
-bool writeUnsynced(const QString &fileName, const QByteArray &bytes)
+// The folder does not take the temporary; the file itself may still be written.
+void writeInPlace(const WriteFolder &folder, const QByteArray &name, const QString &fileName,
+                  const QByteArray &bytes, Durability durability, int refusal)
 {
-    const QFileInfo info(fileName);
-    if (info.isSymLink())
-        return false;
-    const QByteArray target = QFile::encodeName(fileName);
-    QByteArray temporary =
-        QFile::encodeName(info.absolutePath() + QLatin1String("/.") + info.fileName()) + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat existing {};
-    const mode_t mode =
-        ::stat(target.constData(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
-    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes);
-    const int writeErrno = errno;
-    if (::close(fd) != 0 || !written) {
-        const int reason = written ? errno : writeErrno;
-        ::unlink(temporary.constData());
-        cannotWrite(fileName, qt_error_string(reason));
+    Descriptor fd(
+        ::openat(folder.fd(), name.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.isOpen())
+        cannotCreate(fileName, refusal);
+    if (const int error = writeAndClose(fd, bytes, durability))
+        cannotWrite(fileName, error);
+}
+
+void replaceAtomically(const QString &fileName, const QString &path, const QByteArray &bytes,
+                       Durability durability, Target target)
+{
+    const QFileInfo info(path);
+    const WriteFolder folder(info.absolutePath(), fileName);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const std::optional<struct stat> existing = folder.entry(name);
+    if (existing && S_ISDIR(existing->st_mode))
+        cannotCreate(fileName, EISDIR);
+    const bool replacing = existing && S_ISREG(existing->st_mode);
+    if (existing && !replacing && target == Target::RegularFile)
+        throw ClashError(
+            QStringLiteral("%1: %2").arg(fileName, whatStandsThere(*existing)).toStdString());
+    std::optional<Temporary> temporary = createTemporary(folder, name, replacing ? 0600 : 0666);
+    if (!temporary) {
+        const int refusal = errno;
+        if (replacing && (refusal == EACCES || refusal == EPERM))
+            return writeInPlace(folder, name, fileName, bytes, durability, refusal);
+        cannotCreate(fileName, refusal);
     }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int reason = errno;
-        ::unlink(temporary.constData());
-        cannotWrite(fileName, qt_error_string(reason));
+    if (replacing)
+        takeOwnerAndMode(temporary->fd.get(), *existing);
+    int error = writeAndClose(temporary->fd, bytes, durability);
+    if (error == 0 &&
+        ::renameat(folder.fd(), temporary->name.constData(), folder.fd(), name.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(folder.fd(), temporary->name.constData(), 0);
+        cannotWrite(fileName, error);
     }
-    return true;
+    if (durability == Durability::Synced)
+        folder.sync(fileName);
 }
 
 } // namespace
 
-void writeFileAtomically(const QString &fileName, const QByteArray &bytes, Durability durability)
+void writeFileAtomically(const QString &fileName, const QByteArray &bytes, Durability durability,
+                         Target target)
 {
-    if (QFileInfo(fileName).isDir())
-        cannotCreate(fileName);
-    if (durability == Durability::Unsynced && writeUnsynced(fileName, bytes))
-        return;
-    writeSynced(fileName, bytes);
+    if (target == Target::RegularFile)
+        return replaceAtomically(fileName, fileName, bytes, durability, target);
+    const QString path = fileToReplace(fileName);
+    if (path.isEmpty())
+        return writeInto(fileName, bytes);
+    replaceAtomically(fileName, path, bytes, durability, target);
 }

@@ -215,9 +215,10 @@ QByteArray pictureFileBytes(const ChartPicture &picture, const QString &nameExt)
     return encodePicture(picture.image(), *target, ext);
 }
 
-void writeChartPicture(const ChartPicture &picture, const QString &fileName, Durability durability)
+void writeChartPicture(const ChartPicture &picture, const QString &fileName, Durability durability,
+                       Target target)
 {
     const QString ext = extensionOf(fileName).toLower();
     const QByteArray bytes = picture.isEmpty() ? QByteArray() : pictureFileBytes(picture, ext);
-    writeFileAtomically(fileName, bytes, durability);
+    writeFileAtomically(fileName, bytes, durability, target);
 }

@@ -13,8 +13,9 @@ LoadedPicture readPictureFile(const QString &fileName);
 // Writes the chart picture to fileName in the format its extension names
 // (its own format without an extension). The file is replaced only when the
 // whole picture was written; a failure leaves it as it was and throws.
+// durability and target as for writeFileAtomically.
 void writeChartPicture(const ChartPicture &picture, const QString &fileName,
-                       Durability durability = Durability::Synced);
+                       Durability durability = Durability::Synced, Target target = Target::AsNamed);
 
 // The bytes a save under the extension ext writes (the picture's own format
 // when ext is empty): the bytes it was read from while nothing has been drawn

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 QString dayTablePath(const QString &folder, const DayReadings &day)
 {
@@ -15,27 +16,21 @@ QStringList existingDayTables(const QString &folder, const QList<DayReadings> &d
     QStringList existing;
     for (const DayReadings &day : days) {
         const QString path = dayTablePath(folder, day);
-        if (QFileInfo::exists(path))
+        if (!whatStandsAt(path).isEmpty())
             existing << path;
     }
     return existing;
 }
 
 void writeDayTables(const QString &folder, const QList<DayReadings> &days,
-                    const WholeFileWriter &write)
+                    const QStringList &replaceable, const FileBatch::StepHook &hook)
 {
-    QStringList created;
-    try {
-        for (const DayReadings &day : days) {
-            const QString path = dayTablePath(folder, day);
-            const bool isNew = !QFileInfo::exists(path);
-            write(path, dayTableText(day));
-            if (isNew)
-                created << path;
-        }
-    } catch (...) {
-        for (const QString &path : std::as_const(created))
-            QFile::remove(path);
-        throw;
+    const QSet<QString> mayReplace(replaceable.cbegin(), replaceable.cend());
+    clearTemporaries(folder, QStringLiteral("tab"));
+    FileBatch batch(folder, Durability::Synced, hook);
+    for (const DayReadings &day : days) {
+        const QString path = dayTablePath(folder, day);
+        batch.add(path, dayTableText(day), mayReplace.contains(path));
     }
+    batch.commit();
 }

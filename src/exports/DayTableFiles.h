@@ -1,23 +1,23 @@
 #pragma once
 
 #include "DayReadings.h"
+#include "FileBatch.h"
 
 #include <QStringList>
-#include <functional>
 
 // The path of a day's table in a folder.
 QString dayTablePath(const QString &folder, const DayReadings &day);
 
 // The tables of these days that the folder already holds, which writing
-// would replace.
+// would replace: whatever stands at their names, a link or a folder too.
 QStringList existingDayTables(const QString &folder, const QList<DayReadings> &days);
 
-// Writes one whole file, or throws and leaves it as it was (the programs
-// hand in the core's atomic writer).
-using WholeFileWriter = std::function<void(const QString &fileName, const QByteArray &bytes)>;
-
-// Writes every day's table into the folder with write. When a write fails,
-// the tables this call created are removed again before the error goes on,
-// so the folder holds all of the import or none of its new tables.
+// Writes every day's table into the folder, all of them or none (FileBatch),
+// each on the disk before the import counts as written. A table that exists
+// is replaced only when its path is among replaceable; any other name that
+// something stands at, even one made by another run while this one writes,
+// is a clash (ClashError) and nothing is written. The temporaries of tables
+// that killed imports left in the folder are cleared away first. hook is for
+// tests.
 void writeDayTables(const QString &folder, const QList<DayReadings> &days,
-                    const WholeFileWriter &write);
+                    const QStringList &replaceable, const FileBatch::StepHook &hook = {});

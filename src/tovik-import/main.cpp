@@ -1,7 +1,7 @@
-#include "AtomicWrite.h"
 #include "DayTableFiles.h"
 #include "Errors.h"
 #include "FileExists.h"
+#include "FolderWrites.h"
 #include "Import.h"
 #include "ImportCommandLine.h"
 #include "ImportError.h"
@@ -19,22 +19,8 @@
 
 namespace {
 
-// A table that could not be written: the import names it first, as
-// tovik-render names an output it could not write.
-struct TableNotWritten {
-    QString table;
-    QString why;
-};
-
-// Day tables are readings kept for good: each is on the disk before it counts as written.
-void writeTable(const QString &table, const QByteArray &bytes)
-{
-    try {
-        writeFileAtomically(table, bytes, Durability::Synced);
-    } catch (const TovikError &e) {
-        throw TableNotWritten{table, QString::fromUtf8(e.what())};
-    }
-}
+const QString nothingWritten =
+    QStringLiteral("tovik-import: nothing written; --force replaces these tables\n");
 
 // Nothing is written when a table would be replaced without --force.
 bool mayWrite(const ImportCommand &c, const QList<DayReadings> &days)
@@ -43,8 +29,8 @@ bool mayWrite(const ImportCommand &c, const QList<DayReadings> &days)
     if (c.force || existing.isEmpty())
         return true;
     for (const QString &path : existing)
-        print(stderr, QStringLiteral("%1: exists already\n").arg(path));
-    print(stderr, QStringLiteral("tovik-import: nothing written; --force replaces these tables\n"));
+        print(stderr, QStringLiteral("%1: %2\n").arg(path, whatStandsAt(path)));
+    print(stderr, nothingWritten);
     return false;
 }
 
@@ -81,6 +67,17 @@ QStringList makeFolders(const QString &folder)
     return made;
 }
 
+// With --force every table may be replaced; without, none.
+QStringList replaceable(const ImportCommand &c, const QList<DayReadings> &days)
+{
+    QStringList paths;
+    if (c.force) {
+        for (const DayReadings &day : days)
+            paths << dayTablePath(c.folder, day);
+    }
+    return paths;
+}
+
 int runImport(const ImportCommand &c)
 {
     // A folder that is missing is made once the exports have been read; a
@@ -95,16 +92,21 @@ int runImport(const ImportCommand &c)
         if (!mayWrite(c, split.days))
             return 1;
         made = makeFolders(c.folder);
-        writeDayTables(c.folder, split.days, writeTable);
+        writeDayTables(c.folder, split.days, replaceable(c, split.days));
         for (const DayReadings &day : split.days)
             print(stderr, dayReportLine(day) + QLatin1Char('\n'));
         for (const QString &note : split.notes)
             print(stderr, note + QLatin1Char('\n'));
         print(stderr, summaryReportLine(split.counts) + QLatin1Char('\n'));
         return 0;
-    } catch (const TableNotWritten &e) {
-        removeFolders(made);
-        print(stderr, QStringLiteral("%1: %2\n").arg(e.table, e.why));
+    } catch (const ClashError &e) { // a table made by another run since the check above
+        print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n') + nothingWritten);
+    } catch (const WriteError &e) {
+        // The table that could not be written leads, as tovik-render's outputs do.
+        const QString table = QString::fromStdString(e.fileName());
+        print(stderr, QStringLiteral("%1: %2\n")
+                          .arg(table.isEmpty() ? QStringLiteral("tovik-import") : table,
+                               QString::fromUtf8(e.what())));
     } catch (const ImportError &e) {
         print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
     } catch (const InOutError &e) {
@@ -112,6 +114,7 @@ int runImport(const ImportCommand &c)
     } catch (const TovikError &e) {
         print(stderr, QStringLiteral("tovik-import: %1\n").arg(QString::fromUtf8(e.what())));
     }
+    removeFolders(made);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "BatchRender.h"
 
+#include "AtomicWrite.h"
 #include "Errors.h"
 #include "FileExists.h"
 #include "RenderSteps.h"
@@ -80,7 +81,10 @@ std::optional<TableStatistics> renderOne(const RenderOptions &o, const ChartPict
         plotTableFile(unit, picture, table, stats.back());
         const QString output = eachOutputName(o, table);
         try {
-            writeChartFile(picture, output, stats);
+            writeChartFile(picture, output, stats, Target::RegularFile);
+        } catch (const ClashError &e) {
+            print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+            throw Failed{};
         } catch (const TovikError &e) {
             fail(output, e);
         }
@@ -100,6 +104,7 @@ int renderEach(const RenderOptions &o)
     ChartPicture start;
     try {
         requireFolder(o.eachDir);
+        clearTemporaries(o.eachDir, o.format);
         startPicture(start, o);
     } catch (const InOutError &e) { // no folder: its name leads the message
         print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));

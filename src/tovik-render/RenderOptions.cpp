@@ -67,7 +67,13 @@ CommandLineSyntax renderSyntax(RenderOptions &o)
         {{QStringLiteral("blank")},
          false,
          [&o](const QString &) { return takeStart(o, Start::Blank); }},
-        valueOption({QStringLiteral("o"), QStringLiteral("output")}, o.output),
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         true,
+         [&o](const QString &file) -> Refusal {
+             // "-" is standard output, as without -o: written into, never a file named "-".
+             o.output = file == QLatin1String("-") ? QString() : file;
+             return std::nullopt;
+         }},
         switchOption({QStringLiteral("stats")}, o.stats),
         valueOption({QStringLiteral("each")}, o.eachDir),
         {{QStringLiteral("format")},
@@ -174,11 +180,24 @@ Refusal eachRefusal(const RenderOptions &o)
     return nameClash(o);
 }
 
+// Every extension -o understands: "bmp, xpm, png, …, jfif or pdf".
+QString outputExtensions()
+{
+    QStringList extensions;
+    for (const PictureFormat &format : pictureFormats())
+        extensions += format.extensions;
+    return extensions.join(QStringLiteral(", ")) + QStringLiteral(" or pdf");
+}
+
 // What the options make of each other once every argument is read.
 Refusal refusal(const RenderOptions &o, bool stdoutIsTerminal)
 {
     if (o.tables.isEmpty())
         return QStringLiteral("no table given");
+    // The format is chosen by the extension alone; without one the file would be a BMP by chance.
+    if (!o.output.isEmpty() && extensionOf(o.output).isEmpty())
+        return QStringLiteral("-o %1 needs an extension that names its format: %2")
+            .arg(o.output, outputExtensions());
     if (Refusal agp = agpRefusal(o))
         return agp;
     if (Refusal each = eachRefusal(o); each || !o.eachDir.isEmpty())

@@ -66,6 +66,8 @@ void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
             opened = true;
         };
         plotTable(unit, picture, open, &stats);
+    } catch (const TableTooLarge &e) {
+        fail(stats.name(), e); // the whole file's fault, not the line's it showed in
     } catch (const TovikError &e) {
         const qint64 line = opened ? unit.INFIL.lineNumber() : 0;
         fail(line > 0 ? QStringLiteral("%1:%2").arg(stats.name()).arg(line) : stats.name(), e);
@@ -73,11 +75,11 @@ void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
 }
 
 void writeChartFile(const ChartPicture &picture, const QString &fileName,
-                    const std::vector<TableStatistics> &stats)
+                    const std::vector<TableStatistics> &stats, Target target)
 {
     if (extensionOf(fileName).toLower() == QLatin1String("pdf"))
         writeFileAtomically(fileName, pdfReport(picture.image(), stats, QDate::currentDate()),
-                            Durability::Unsynced);
+                            Durability::Unsynced, target);
     else
-        writeChartPicture(picture, fileName, Durability::Unsynced);
+        writeChartPicture(picture, fileName, Durability::Unsynced, target);
 }

@@ -34,6 +34,7 @@ void plotTableFile(Btovik &unit, ChartPicture &picture, const QString &table,
 
 // Writes the chart to the file: the picture in the format the extension
 // names, or a report for .pdf. Throws as the writers do. Made again from its
-// inputs at will, it is left to the system to bring to the disk.
+// inputs at will, it is left to the system to bring to the disk. target:
+// -o takes the file as named, --each only a regular file in its folder.
 void writeChartFile(const ChartPicture &picture, const QString &fileName,
-                    const std::vector<TableStatistics> &stats);
+                    const std::vector<TableStatistics> &stats, Target target);

@@ -22,7 +22,7 @@ void writeOutput(const ChartPicture &picture, const RenderOptions &o,
         if (o.output.isEmpty())
             writeStandardOutput(pictureFileBytes(picture, QStringLiteral("png")));
         else
-            writeChartFile(picture, o.output, stats);
+            writeChartFile(picture, o.output, stats, Target::AsNamed);
     } catch (const TovikError &e) {
         fail(o.output.isEmpty() ? standardOutput : o.output, e);
     }

@@ -1,6 +1,5 @@
 #include "ImportQuestions.h"
 
-#include "DayTableFiles.h"
 #include "Import.h"
 #include "ImportError.h"
 #include "ImportReport.h"
@@ -56,9 +55,8 @@ std::optional<SplitDays> readExportAsking(QWidget *parent, const QString &fileNa
     return importExports({fileName}, options);
 }
 
-bool mayReplaceTables(QWidget *parent, const QString &folder, const QList<DayReadings> &days)
+bool mayReplaceTables(QWidget *parent, const QStringList &existing)
 {
-    const QStringList existing = existingDayTables(folder, days);
     if (existing.isEmpty())
         return true;
     QMessageBox box(QMessageBox::Question, QStringLiteral("tovik"),

@@ -17,9 +17,9 @@ class QWidget;
 // errors of the export go on to the caller.
 std::optional<SplitDays> readExportAsking(QWidget *parent, const QString &fileName);
 
-// True when none of the days' tables is in the folder yet, or the user
-// chose "Ersätt" when asked whether to replace those that are.
-bool mayReplaceTables(QWidget *parent, const QString &folder, const QList<DayReadings> &days);
+// True when none of the days' tables is in the folder yet (existing is
+// empty), or the user chose "Ersätt" when asked whether to replace those that are.
+bool mayReplaceTables(QWidget *parent, const QStringList &existing);
 
 // Says why an import failed: "Mätdata kunde inte importeras.", then the
 // reason.

@@ -402,7 +402,11 @@ void TForm1::SaveBild1Click()
     const QString name = SavePictureDialog1->FileName;
     if (name.size() <= 2)
         return;
-    writeChartPicture(picture, name);
+    try {
+        writeChartPicture(picture, name);
+    } catch (const CreateError &e) {
+        throw WriteError(e.withoutReason()); // the window's message names no reason
+    }
     picture.noteSaved();
 }
 
@@ -430,12 +434,12 @@ void TForm1::importExport(const QString &fileName)
         if (!ImportFolderDialog1->Execute() || !QFileInfo(ImportFolderDialog1->FileName).isDir())
             return;
         folder = ImportFolderDialog1->FileName;
-        if (!mayReplaceTables(this, folder, split->days))
+        // Only the tables the user agreed to replace are replaced; one that
+        // another program makes meanwhile is a clash, and nothing is written.
+        const QStringList existing = existingDayTables(folder, split->days);
+        if (!mayReplaceTables(this, existing))
             return;
-        // Day tables are readings kept for good: each is on the disk before it counts as written.
-        writeDayTables(folder, split->days, [](const QString &name, const QByteArray &bytes) {
-            writeFileAtomically(name, bytes, Durability::Synced);
-        });
+        writeDayTables(folder, split->days, existing);
     } catch (const ImportError &e) {
         showImportError(this, e.swedishText());
         return;

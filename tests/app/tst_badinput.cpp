@@ -135,6 +135,7 @@ private slots:
     void tablesThatAreNoTables_data();
     void tablesThatAreNoTables();
     void endlessTableIsStreamed();
+    void fileThatNeverEndsIsRefused();
     void filesThatVanishAfterTheDialog_data();
     void filesThatVanishAfterTheDialog();
     void foldersWhereFilesAreExpected();
@@ -180,6 +181,11 @@ void tst_BadInput::tablesThatAreNoTables_data()
     QTest::newRow("a 4 MB name line: printed, cut at the rectangle, never laid out whole")
         << QByteArray("W1 FRed\n07.00   5,0\n08.00   5,0\nNamn: ") + QByteArray(4 << 20, 'M') << ""
         << 32;
+    // Held whole, such a line alone would be beyond the bound; only its start is kept.
+    QTest::newRow("a 30 MB name line: the same, its start alone held")
+        << QByteArray("W1 FRed\n07.00   5,0\n08.00   5,0\nNamn: ") +
+               QByteArray(PeakMemory::fixtureBytes(30 << 20), 'M') + "\n09.00   5,0\n"
+        << "" << 32;
 }
 
 void tst_BadInput::tablesThatAreNoTables()
@@ -226,6 +232,24 @@ void tst_BadInput::endlessTableIsStreamed()
     QCOMPARE(watch.boxes(), 0);
     QCOMPARE(drive::pixel(form_, {100, 510}), red);
     VERIFY_PEAK_BELOW(memory, boundMiB, "the stream");
+}
+
+// A table linked to a file that never ends: the box says so once a gigabyte
+// has gone by, and the window held no more than a line's kept start.
+void tst_BadInput::fileThatNeverEndsIsRefused()
+{
+    const QString endless = dir_.filePath("zero.tab");
+    QVERIFY(QFile::link("/dev/zero", endless));
+    drive::BoxWatch watch;
+    PeakMemory memory;
+    auto answer = ModalAnswer::chooseFile(endless);
+    answer->inspect = [&](QFileDialog *) { QVERIFY(memory.reset()); };
+    form_->GetTab1->trigger();
+    QVERIFY(answer->done());
+    QCOMPARE(watch.boxes(), 1);
+    QVERIFY2(watch.seen().contains("the table is larger than 1 GiB."), qPrintable(watch.seen()));
+    QVERIFY(!form_->btovik.INFIL.isOpen());
+    VERIFY_PEAK_BELOW(memory, 16, "the endless table");
 }
 
 void tst_BadInput::filesThatVanishAfterTheDialog_data()

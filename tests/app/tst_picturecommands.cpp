@@ -5,6 +5,7 @@
 #include "ModalAnswer.h"
 #include "PeakMemory.h"
 #include "PictureSamples.h"
+#include "SpecialFiles.h"
 #include "TForm1.h"
 #include "TestFiles.h"
 #include "WindowDriver.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QtEndian>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -72,6 +74,8 @@ private slots:
     void emptyPictureBecomesBlackBlankWhenPlotted();
     void failedSaveShowsWhyAndKeepsTheFile_data();
     void failedSaveShowsWhyAndKeepsTheFile();
+    void saveIntoSomethingThatIsNoFile_data();
+    void saveIntoSomethingThatIsNoFile();
 
 private:
     QString put(const QString &name, const QByteArray &bytes);
@@ -398,6 +402,51 @@ void tst_PictureCommands::failedSaveShowsWhyAndKeepsTheFile()
     QCOMPARE(box->text(), errorBoxText(message.replace("%1", path)));
     QCOMPARE(entriesOf(dir_->path()), before);
     QCOMPARE(contents(dir_->filePath("old.ico")), old);
+}
+
+void tst_PictureCommands::saveIntoSomethingThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a named pipe: its reader gets the picture") << "pipe"
+                                                               << "";
+    QTest::newRow("a device that is always full: the box says so")
+        << "full device"
+        << "Unable to write file \"%1\": No space left on device";
+}
+
+// "Spara bild" onto a named pipe or a device writes into it; it stays what
+// it was, never replaced by a file.
+void tst_PictureCommands::saveIntoSomethingThatIsNoFile()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, message);
+    const QString path = dir_->filePath("out.bmp");
+    const QByteArray name = QFile::encodeName(path);
+    std::optional<PipeReader> reader;
+    if (what == "pipe") {
+        reader.emplace(path);
+        QVERIFY(reader->made());
+        reader->start();
+    } else if (!makeDevice(path, Device::Full)) {
+        QSKIP("making a device needs root");
+    }
+    std::shared_ptr<ModalAnswer> box;
+    if (!message.isEmpty())
+        box = ModalAnswer::pressInMessageBox(QMessageBox::Ok);
+    QVERIFY(drive::choose(form_->SaveBild1, path));
+    const QByteArray piped = reader ? reader->finish() : QByteArray();
+    if (box) {
+        QTRY_VERIFY(box->done());
+        QCOMPARE(box->text(), errorBoxText(message.replace("%1", path)));
+    } else {
+        QCOMPARE(piped.size(), qsizetype(2436606)); // the built-in chart as its BMP
+        QVERIFY(piped.startsWith("BM"));
+    }
+    struct stat st {};
+    QCOMPARE(::lstat(name.constData(), &st), 0);
+    QVERIFY(what == "pipe" ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+    QCOMPARE(entriesOf(dir_->path()), QStringList{"out.bmp"});
 }
 
 QTEST_MAIN(tst_PictureCommands)

@@ -179,16 +179,25 @@ void tst_WindowImport::replacingIsAskedFirst_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("replaced");
-    QTest::newRow("Avbryt keeps the table and the picture") << "Avbryt" << false;
-    QTest::newRow("Ersätt replaces it and plots the day") << "Ersätt" << true;
+    QTest::addColumn<bool>("link"); // the table's name a link to a file outside the folder
+    QTest::newRow("Avbryt keeps the table and the picture") << "Avbryt" << false << false;
+    QTest::newRow("Ersätt replaces it and plots the day") << "Ersätt" << true << false;
+    QTest::newRow("a link: Avbryt keeps the link") << "Avbryt" << false << true;
+    QTest::newRow("a link: Ersätt replaces the link itself, never the file it leads to")
+        << "Ersätt" << true << true;
 }
 
 void tst_WindowImport::replacingIsAskedFirst()
 {
     QFETCH(QString, button);
     QFETCH(bool, replaced);
+    QFETCH(bool, link);
     const QString folder = dir_->filePath(QStringLiteral("tabeller"));
-    write(folder + "/2024-03-02.tab", "mine\n");
+    const QString table = folder + "/2024-03-02.tab";
+    const QString outside = dir_->filePath("outside.tab");
+    write(link ? outside : table, "mine\n");
+    if (link)
+        QVERIFY(QFile::link("../outside.tab", table));
     DialogsInTurn user;
     user.chooseFile(export_);
     user.chooseFile(folder);
@@ -200,7 +209,10 @@ void tst_WindowImport::replacingIsAskedFirst()
     QCOMPARE(user.buttonTexts.mid(0, 2), QStringList({"Ersätt", "Avbryt"}));
     QVERIFY2(user.boxTexts.value(0).endsWith("\n\n2024-03-02.tab"),
              qPrintable(user.boxTexts.value(0)));
-    QCOMPARE(contents(folder + "/2024-03-02.tab") == "mine\n", !replaced);
+    QCOMPARE(contents(table) == "mine\n", !replaced);
+    QCOMPARE(QFileInfo(table).isSymLink(), link && !replaced);
+    if (link)
+        QCOMPARE(contents(outside), QByteArray("mine\n"));
     QCOMPARE(QFile::exists(folder + "/2024-03-01.tab"), replaced);
     QCOMPARE(drive::pixel(form_, secondDayCurve) == black, replaced);
 }

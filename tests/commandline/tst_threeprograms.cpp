@@ -144,12 +144,14 @@ void tst_ThreePrograms::sameAnswers_data()
     QTest::newRow("tovik-import: -- ends the options")
         << import << QStringList{"--", "--force"} << 1 << QString() << "--force: File not found\n";
     QTest::newRow("tovik-render: an output that cannot be made")
-        << render << QStringList{"good.tab", "-o", "folder"} << 1 << QString()
-        << "folder: Unable to create file \"folder\"\n";
+        << render << QStringList{"good.tab", "-o", "folder/missing/chart.png"} << 1 << QString()
+        << "folder/missing/chart.png: Unable to create file "
+           "\"folder/missing/chart.png\": No such file or directory\n";
     QTest::newRow("tovik-import: a table that cannot be made")
         << import << QStringList{"--force", "--tz=UTC", "-d", "blocked", "export.csv"} << 1
         << QString()
-        << "blocked/2024-03-01.tab: Unable to create file \"blocked/2024-03-01.tab\"\n";
+        << "blocked/2024-03-01.tab: Unable to create file \"blocked/2024-03-01.tab\": Is a "
+           "directory\n";
 }
 
 void tst_ThreePrograms::sameAnswers()

@@ -5,6 +5,7 @@
 #include "PictureFiles.h"
 #include "PictureFormats.h"
 #include "PictureSamples.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -143,25 +144,6 @@ public:
 private:
     rlimit old_{};
     bool active_ = false;
-};
-
-// A 64 KiB memory file system on a folder, for as long as it lives.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString &path) : path_(path.toLocal8Bit())
-    {
-        mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            ::umount(path_.constData());
-    }
-    bool mounted() const { return mounted_; }
-
-private:
-    QByteArray path_;
-    bool mounted_ = false;
 };
 
 } // namespace
@@ -603,14 +585,21 @@ void tst_PictureFiles::failedSaveLeavesEverythingAsItWas_data()
     QTest::newRow("an OSX icon as a bitmap") << "icns"
                                              << "old.bmp"
                                              << "" << conversion.arg("\"icns\"", "\"bmp\"");
-    QTest::newRow("a folder where the file should go") << ""
-                                                       << "folder.bmp"
-                                                       << ""
-                                                       << "Unable to create file \"%1\"";
-    QTest::newRow("a folder that does not exist") << ""
-                                                  << "missing/chart.bmp"
-                                                  << ""
-                                                  << "Unable to create file \"%1\"";
+    QTest::newRow("a folder where the file should go")
+        << ""
+        << "folder.bmp"
+        << ""
+        << "Unable to create file \"%1\": Is a directory";
+    QTest::newRow("a folder that does not exist")
+        << ""
+        << "missing/chart.bmp"
+        << ""
+        << "Unable to create file \"%1\": No such file or directory";
+    QTest::newRow("a folder whose file system takes no writes")
+        << ""
+        << "old.bmp"
+        << "read-only disk"
+        << "Unable to create file \"%1\": Read-only file system";
     QTest::newRow("a write that the file size limit stops")
         << ""
         << "old.bmp"
@@ -633,7 +622,7 @@ void tst_PictureFiles::failedSaveLeavesEverythingAsItWas()
         load("in." + readAs, encodedPicture(samplePicture(), readAs.toLatin1()));
     QString folder = dir_->path();
     std::unique_ptr<SmallDisk> disk;
-    if (trouble == "full disk") {
+    if (trouble.endsWith("disk")) {
         folder = dir_->filePath("disk");
         QDir().mkdir(folder);
         disk = std::make_unique<SmallDisk>(folder);
@@ -645,6 +634,10 @@ void tst_PictureFiles::failedSaveLeavesEverythingAsItWas()
     const QByteArray old = "an older file of that name";
     if (target.startsWith("old"))
         writeFile(path, old);
+    if (trouble == "read-only disk")
+        QCOMPARE(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                         MS_REMOUNT | MS_RDONLY, "size=64k"),
+                 0);
     const QStringList before = entriesOf(folder);
 
     // Both ways of writing, to the disk and to the system's cache, fail alike.

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr QRgb white = 0xFFFFFFFF;
@@ -76,6 +78,9 @@ private slots:
     void emptyPictureBecomesBlackBlank();
     void hostileTablesAreReadLineByLine_data();
     void hostileTablesAreReadLineByLine();
+    void longLinesPlotAsTheirShortEquals_data();
+    void longLinesPlotAsTheirShortEquals();
+    void endlessTableIsRefusedInBoundedMemory();
 
 private:
     QString writeTable(const QByteArray &bytes);
@@ -430,6 +435,72 @@ void tst_Plotter::hostileTablesAreReadLineByLine()
     if (boundMiB > 0)
         VERIFY_PEAK_BELOW(memory, boundMiB, "the table");
     QFile::remove(name);
+}
+
+void tst_Plotter::longLinesPlotAsTheirShortEquals_data()
+{
+    QTest::addColumn<QByteArray>("longLine");
+    QTest::addColumn<QByteArray>("shortLine");
+    QTest::addColumn<int>("boundMiB"); // how much the run may take at its peak
+    constexpr qsizetype megabytes = 30 << 20;
+    const QByteArray tail = PeakMemory::measurable() ? QByteArray(megabytes, 'M') : QByteArray();
+    // Held whole, each of these lines alone would take the bound; converted
+    // to text for printing, twice that.
+    QTest::newRow("a colour 30 MB after the width sets the pen")
+        << "W3 "_ba + QByteArray(megabytes, 'x') + "FRed"_ba
+        << "W3 FRed"_ba << 28;
+    QTest::newRow("a value after 30 MB of blanks plots")
+        << "07.30"_ba + QByteArray(megabytes, ' ') + "5,3"_ba
+        << "07.30   5,3"_ba << 28;
+    QTest::newRow("a 30 MB name line prints what its first kilobytes print")
+        << "Namn: Anna "_ba + QByteArray(20000, 'M') + tail
+        << "Namn: Anna "_ba + QByteArray(20000, 'M') << 28;
+}
+
+// However long a line, it draws what it would draw held whole, and the run
+// holds only its start.
+void tst_Plotter::longLinesPlotAsTheirShortEquals()
+{
+    QFETCH(QByteArray, longLine);
+    QFETCH(QByteArray, shortLine);
+    QFETCH(int, boundMiB);
+    const auto table = [](const QByteArray &line) {
+        return "07.00   4,0\n"_ba + line + "\n08.00   12,0\n"_ba;
+    };
+    unit_.INFILNAMN = writeTable(table(shortLine));
+    GETTAB(unit_, picture_);
+    const QImage expected = picture_.image();
+    QVERIFY(anyInk(expected, QRect(80, 340, 40, 200))); // the curve from 07.00 to 08.00
+
+    init();
+    unit_.INFILNAMN = writeTable(table(longLine));
+    longLine.clear();
+    PeakMemory memory;
+    QVERIFY2(memory.reset(), "the peak resident size cannot be reset here");
+    GETTAB(unit_, picture_);
+    VERIFY_PEAK_BELOW(memory, boundMiB, "the long line");
+    QVERIFY(picture_.image() == expected);
+    QFile::remove(unit_.INFILNAMN);
+}
+
+// A table that never ends is refused once a gigabyte has gone by, and the
+// run never holds more than its reading buffer and the line's kept start.
+void tst_Plotter::endlessTableIsRefusedInBoundedMemory()
+{
+    const QString endless = dir_.filePath(QStringLiteral("endless.tab"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), endless));
+    unit_.INFILNAMN = endless;
+    PeakMemory memory;
+    QVERIFY2(memory.reset(), "the peak resident size cannot be reset here");
+    QString error;
+    try {
+        GETTAB(unit_, picture_);
+    } catch (const TableTooLarge &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(error, QStringLiteral("the table is larger than 1 GiB"));
+    QVERIFY(!unit_.INFIL.isOpen());
+    VERIFY_PEAK_BELOW(memory, 16, "the endless table");
 }
 
 QTEST_MAIN(tst_Plotter)

@@ -1,13 +1,19 @@
+#include "Colours.h"
 #include "Errors.h"
+#include "IntConversion.h"
 #include "TableFile.h"
+#include "TableLines.h"
 #include "TestFiles.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +66,37 @@ std::optional<std::string> openFailure(const QString &fileName)
     return std::nullopt;
 }
 
+QString numberOr(std::optional<qint32> number, const char *none)
+{
+    return number ? QString::number(*number) : QLatin1String(none);
+}
+
+// What the plotter takes from a line: its kinds, and the width, colour, time
+// and value it reads from it, or the error that ends the run.
+QString readingOf(QByteArrayView line)
+{
+    const unsigned kinds = lineKinds(line);
+    QStringList reading{u"kinds %1"_s.arg(kinds)};
+    if (kinds & WidthLine) {
+        const WidthLineTexts texts = splitWidthLine(line);
+        reading << u"width %1"_s.arg(numberOr(parseLenientInt(texts.widthText), "refused"));
+        if (texts.colourText.isEmpty())
+            reading << u"no colour text"_s;
+        else
+            reading << u"colour %1"_s.arg(numberOr(resolveColourSpec(texts.colourText), "refused"));
+    }
+    if (kinds & DataLine) {
+        try {
+            const DataLineReading r = readDataLine(line);
+            reading << u"minute %1"_s.arg(r.minuteOfDay)
+                    << (r.hasValue ? u"value %1"_s.arg(r.tenths) : u"no value"_s);
+        } catch (const ConversionError &e) {
+            reading << QString::fromUtf8(e.what());
+        }
+    }
+    return reading.join(u", "_s);
+}
+
 } // namespace
 
 class tst_TableFile : public QObject {
@@ -74,6 +111,10 @@ private slots:
     void missingFile();
     void unreadableFile();
     void folderInsteadOfFile();
+    void longLineReadsAsAWholeOne_data();
+    void longLineReadsAsAWholeOne();
+    void tableLargerThanTheLimitIsRefused_data();
+    void tableLargerThanTheLimitIsRefused();
 
 private:
     QString writeFile(const QByteArray &bytes);
@@ -223,6 +264,173 @@ void tst_TableFile::unreadableFile()
 void tst_TableFile::folderInsteadOfFile()
 {
     QVERIFY(openFailure(dir_.path()).has_value());
+}
+
+void tst_TableFile::longLineReadsAsAWholeOne_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("reading");
+    // A reader that keeps the least it may of a long line: 1024 bytes.
+    constexpr qsizetype cut = TableFile::shortestKeptLine;
+    const auto blanks = [](qsizetype n) { return QByteArray(n, ' '); };
+    const auto filler = [](qsizetype n) { return QByteArray(n, 'x'); };
+    const QString name = u"kinds %1"_s.arg(+NameLine);
+    const QString data = u"kinds %1, "_s.arg(+DataLine);
+    const QString width = u"kinds %1, "_s.arg(+WidthLine);
+
+    QTest::newRow("a name line of 5000 letters") << "Namn: "_ba + filler(5000) << name;
+    QTest::newRow("a name line of two-byte letters, one cut by the kept length")
+        << "Namn: A"_ba + "å"_ba.repeated(3000) << name;
+    QTest::newRow("a name line of three-byte signs, one cut by the kept length")
+        << "Namn: "_ba + "€"_ba.repeated(3000) << name;
+    QTest::newRow("a line of NUL bytes is of no kind") << QByteArray(5000, '\0') << u"kinds 0"_s;
+    QTest::newRow("a value after 3000 blanks")
+        << "07.30"_ba + blanks(3000) + "5,3"_ba << data + u"minute 450, value 53"_s;
+    QTest::newRow("a value that begins just before the cut and ends after it")
+        << "08.05"_ba + blanks(cut - 7) + "12,4"_ba << data + u"minute 485, value 124"_s;
+    QTest::newRow("a value whose decimal comes right after the cut")
+        << "08.05"_ba + blanks(cut - 8) + "12,4"_ba + blanks(2000)
+        << data + u"minute 485, value 124"_s;
+    QTest::newRow("a value in the kept start, free text after it")
+        << "07.30   5,3 "_ba + filler(5000) << data + u"minute 450, value 53"_s;
+    QTest::newRow("blanks alone after the time are no value")
+        << "12.00"_ba + blanks(5000) << data + u"minute 720, no value"_s;
+    QTest::newRow("a value that is no number, after 3000 blanks")
+        << "07.30"_ba + blanks(3000) + "x,5"_ba << data + u"\"x\" is an invalid integer"_s;
+    QTest::newRow("an hour that is no number ends the reading before the value")
+        << "7.30"_ba + blanks(3000) + "5,3"_ba << data + u"\"7.\" is an invalid integer"_s;
+    QTest::newRow("a colour far after the width")
+        << "W3 "_ba + filler(3000) + "F255"_ba << width + u"width 3, colour 255"_s;
+    QTest::newRow("a colour name that straddles the cut")
+        << "W3 "_ba + filler(cut - 5) + "FBlue"_ba << width + u"width 3, colour 16711680"_s;
+    QTest::newRow("a colour text of 300 digits across the cut is refused")
+        << "W3 "_ba + filler(cut - 100) + "F"_ba + QByteArray(300, '1')
+        << width + u"width 3, colour refused"_s;
+    QTest::newRow("a colour text of 255 digits after the cut is taken")
+        << "W3 "_ba + filler(3000) + "F"_ba + QByteArray(254, '0') + "7"_ba
+        << width + u"width 3, colour 7"_s;
+    QTest::newRow("a colour text of 256 digits after the cut is refused")
+        << "W3 "_ba + filler(3000) + "F"_ba + QByteArray(255, '0') + "7"_ba
+        << width + u"width 3, colour refused"_s;
+    QTest::newRow("a width text that runs past the cut is refused, its colour kept")
+        << "W"_ba + QByteArray(3000, '3') + " F255"_ba << width + u"width refused, colour 255"_s;
+    QTest::newRow("a width text to the end of a long line has no colour")
+        << "W"_ba + QByteArray(5000, '3') + "F255"_ba << width + u"width refused, no colour text"_s;
+    QTest::newRow("a blank past the cut and no F: no colour")
+        << "W"_ba + QByteArray(3000, '3') + blanks(10) + "Red"_ba
+        << width + u"width refused, no colour text"_s;
+    QTest::newRow("a width and text without F: no colour")
+        << "W5 "_ba + filler(5000) << width + u"width 5, no colour text"_s;
+    QTest::newRow("an F as the very last byte leaves the colour empty")
+        << "W5 "_ba + filler(5000) + "F"_ba << width + u"width 5, no colour text"_s;
+    QTest::newRow("a name line that is a width line too, its colour far on")
+        << "Wamn: "_ba + filler(3000) + "FRed"_ba
+        << u"kinds %1, width refused, colour 255"_s.arg(NameLine | WidthLine);
+}
+
+// A line longer than the reader keeps is shortened, but every kind, width,
+// colour, time, value and error reads as from the whole line, and the start
+// that a header rectangle shows is kept as it was.
+void tst_TableFile::longLineReadsAsAWholeOne()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, reading);
+    const QByteArray bytes = "07.00   5,0\n"_ba + line + "\r\n08.00   6,0"_ba;
+    const QString name = writeFile(bytes);
+
+    TableFile whole;
+    whole.open(name);
+    const Lines wholeLines = readAllLines(whole, bytes.size()).lines;
+    QCOMPARE(wholeLines, (Lines{"07.00   5,0", line, "08.00   6,0"}));
+    QCOMPARE(readingOf(line), reading);
+
+    TableFile shortening(TableFile::shortestKeptLine);
+    for (const bool fromMemory : {false, true}) {
+        if (fromMemory)
+            shortening.openBytes(bytes);
+        else
+            shortening.open(name);
+        const LinesRead read = readAllLines(shortening, bytes.size());
+        QCOMPARE(read.numbers, oneTo(3));
+        QCOMPARE(read.lines.first(), "07.00   5,0"_ba);
+        QCOMPARE(read.lines.last(), "08.00   6,0"_ba);
+        const QByteArray &shortened = read.lines[1];
+        QVERIFY2(shortened.size() < TableFile::shortestKeptLine + 300,
+                 qPrintable(u"%1 bytes kept"_s.arg(shortened.size())));
+        QCOMPARE(readingOf(shortened), reading);
+        // The kept start ends at a whole UTF-8 character, at most three bytes early.
+        const qsizetype start = TableFile::shortestKeptLine - 3;
+        QCOMPARE(shortened.first(start), line.first(start));
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(shortened);
+        QVERIFY(!utf8.hasError());
+    }
+}
+
+void tst_TableFile::tableLargerThanTheLimitIsRefused_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("error");
+    constexpr qint64 limit = 1 << 20;
+    QTest::newRow("a file as large as the limit is read") << "file" << limit << "";
+    QTest::newRow("one byte more is refused")
+        << "file" << limit + 1 << "the table is larger than 1 MiB";
+    QTest::newRow("a file that never ends is refused")
+        << "/dev/zero" << qint64(0) << "the table is larger than 1 MiB";
+    QTest::newRow("so is a stream through a pipe")
+        << "pipe" << 3 * limit << "the table is larger than 1 MiB";
+}
+
+// A table is refused once more than the limit has been read, however its
+// lines run; what was read before stays read.
+void tst_TableFile::tableLargerThanTheLimitIsRefused()
+{
+    QFETCH(QString, source);
+    QFETCH(qint64, bytes);
+    QFETCH(QString, error);
+    constexpr qint64 limit = 1 << 20;
+    const QByteArray table = "07.30   5,3\n"_ba.repeated(bytes / 12 + 1).first(bytes);
+    TableFile file(TableFile::longestKeptLine, limit);
+    int fds[2] = {-1, -1};
+    std::jthread writer;
+    if (source == "file") {
+        file.open(writeFile(table));
+    } else if (source == "pipe") {
+        std::signal(SIGPIPE, SIG_IGN); // the writer sees the refusal as an error
+        QCOMPARE(::pipe(fds), 0);
+        file.openDescriptor(fds[0]);
+        writer = std::jthread([&] {
+            for (qint64 done = 0; done < table.size();) {
+                const ssize_t n = ::write(fds[1], table.constData() + done, table.size() - done);
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+            ::close(fds[1]);
+        });
+    } else {
+        file.open(source);
+    }
+    QString refused;
+    qint64 lines = 0;
+    try {
+        QByteArray line;
+        while (!file.atEnd()) {
+            file.readLine(line);
+            ++lines;
+        }
+    } catch (const TableTooLarge &e) {
+        refused = QString::fromUtf8(e.what());
+    }
+    if (fds[0] >= 0) {
+        ::close(fds[0]);
+        writer.join();
+    }
+    QCOMPARE(refused, error);
+    QVERIFY(lines > 0 || source == "/dev/zero");
+    if (error.isEmpty())
+        QCOMPARE(lines, (bytes + 11) / 12);
 }
 
 QTEST_MAIN(tst_TableFile)

@@ -3,6 +3,7 @@
 #include "DayTableFiles.h"
 #include "DayTableReading.h"
 #include "DayTableText.h"
+#include "Errors.h"
 #include "ExportFixtures.h"
 #include "ExportFormat.h"
 #include "ExportTime.h"
@@ -11,6 +12,7 @@
 #include "ImportError.h"
 #include "ImportReport.h"
 #include "TextDecoding.h"
+#include "ZoneClock.h"
 #include "ZonedTime.h"
 
 #include "TestFiles.h"
@@ -967,21 +969,24 @@ void tst_Import::aFailedWriteTakesBackTheNewTables()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old\n");
     old.close();
-    int writes = 0;
-    const auto fullDisk = [&](const QString &path, const QByteArray &bytes) {
-        if (++writes == 2)
-            throw std::runtime_error("the disk is full");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+    const auto failAt = [](FileBatch::Step failing, const QString &table) {
+        return [=](FileBatch::Step step, const QString &fileName) {
+            if (step == failing && fileName.endsWith(table))
+                throw WriteError("the disk is full");
+        };
     };
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, writeDayTables(dir.path(), days, fullDisk));
-    // The table that was there stays (replaced, as asked); none is left half-made.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024-03-01.tab"}));
+    // The second table fails as it is put in place, after the first replaced
+    // the table that was there: that one is put back as it was.
+    QVERIFY_THROWS_EXCEPTION(WriteError,
+                             writeDayTables(dir.path(), days, {existing},
+                                            failAt(FileBatch::Step::PuttingInPlace, "03-02.tab")));
+    QCOMPARE(entriesOf(dir.path()), QStringList({"2024-03-01.tab"}));
+    QCOMPARE(contents(existing), "old\n");
 
     QVERIFY(QFile::remove(existing));
-    writes = 0;
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, writeDayTables(dir.path(), days, fullDisk));
+    QVERIFY_THROWS_EXCEPTION(
+        WriteError,
+        writeDayTables(dir.path(), days, {}, failAt(FileBatch::Step::PuttingInPlace, "03-02.tab")));
     // A table this import made is taken back when a later one fails.
     QVERIFY(QDir(dir.path()).isEmpty());
 }

@@ -1,10 +1,22 @@
+#include "SmallDisk.h"
 #include "TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -31,6 +43,51 @@ Run runImport(const QStringList &arguments, const QString &workingDir = {})
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+const QString nothingWritten =
+    QStringLiteral("tovik-import: nothing written; --force replaces these tables\n");
+
+// A two-column export of days readings every five minutes from 2024-01-01
+// 06:00 UTC on, each day's values a step above the last.
+QString madeExport(const QString &path, int days)
+{
+    QByteArray csv = "timestamp,glucose mmol/L\n";
+    const QDateTime start(QDate(2024, 1, 1), QTime(6, 0), Qt::UTC);
+    for (int day = 0; day < days; ++day) {
+        for (int minute = 0; minute < 24 * 60; minute += 5)
+            csv += start.addDays(day).addSecs(minute * 60).toString(Qt::ISODate).toLatin1() + ',' +
+                   QByteArray::number(4 + day % 10) + ".5\n";
+    }
+    return writeFile(path, csv);
+}
+
+// tovik-import run under strace, strace's own arguments first; none where
+// strace is not installed or may not trace.
+std::optional<Run> runImportTraced(const QStringList &traceArguments, const QStringList &arguments)
+{
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty() || QProcess::execute(strace, {"-o", "/dev/null", "true"}) != 0)
+        return std::nullopt;
+    QProcess p;
+    // LeakSanitizer cannot look for leaks in a traced process, and says so by failing it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    p.setProcessEnvironment(environment);
+    p.start(strace, traceArguments + QStringList{QStringLiteral(TOVIK_IMPORT)} + arguments);
+    p.waitForFinished(60000);
+    return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+               QString::fromUtf8(p.readAllStandardOutput()),
+               QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Every table of a folder and its bytes, hidden files included.
+QMap<QString, QByteArray> tablesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> tables;
+    for (const QString &name : entriesOf(folder))
+        tables.insert(name, contents(folder + u'/' + name));
+    return tables;
+}
+
 } // namespace
 
 class tst_ImportCli : public QObject {
@@ -41,6 +98,15 @@ private slots:
     void valuesAfterAnEqualsSign();
     void existingTablesStopEverythingWithoutForce();
     void forceReplacesThem();
+    void thingsInTheWayOfATable_data();
+    void thingsInTheWayOfATable();
+    void failedForceKeepsTheTablesItWouldReplace();
+    void forceKeepsOwnerGroupAndMode();
+    void temporariesOfAKilledRunAreCleared();
+    void tablesAndTheirFolderReachTheDisk();
+    void fileSystemsWithoutAtomicRenames_data();
+    void fileSystemsWithoutAtomicRenames();
+    void aFolderThatTakesNoFilesSaysWhy();
     void aBadExportWritesNothing_data();
     void aBadExportWritesNothing();
     void usageErrors_data();
@@ -108,6 +174,224 @@ void tst_ImportCli::forceReplacesThem()
     QCOMPARE(run.status, 0);
     QVERIFY(contents(dir.filePath("2024-03-02.tab")).endsWith("06.00   5,1\n"));
     QVERIFY(QFile::exists(dir.filePath("2024-03-01.tab")));
+}
+
+void tst_ImportCli::thingsInTheWayOfATable_data()
+{
+    QTest::addColumn<QString>("inTheWay");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error"); // %1: the table in the way
+    const QString clash = "%1: exists already as a link\n" + nothingWritten;
+    QTest::newRow("a link to a file outside the folder is a clash, and its file stays")
+        << "link" << false << 1 << clash;
+    QTest::newRow("a link that leads nowhere is a clash, and nothing is made where it leads")
+        << "dangling link" << false << 1 << clash;
+    QTest::newRow("with --force the link itself is replaced, never its file")
+        << "link" << true << 0 << "";
+    QTest::newRow("--force does not replace a folder")
+        << "folder" << true << 1 << "%1: Unable to create file \"%1\": Is a directory\n";
+}
+
+// tovik-import writes only regular files of the folder it was given.
+void tst_ImportCli::thingsInTheWayOfATable()
+{
+    QFETCH(QString, inTheWay);
+    QFETCH(bool, force);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("tables");
+    QVERIFY(QDir().mkdir(folder));
+    const QString victim = dir.filePath("victim.tab");
+    if (inTheWay == "link")
+        writeFile(victim, "victim\n");
+    const QString table = folder + "/2024-03-01.tab";
+    if (inTheWay == "folder")
+        QVERIFY(QDir().mkdir(table));
+    else
+        QVERIFY(QFile::link("../victim.tab", table));
+
+    QStringList arguments{"-d", folder, "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")};
+    if (force)
+        arguments.prepend("--force");
+    const Run run = runImport(arguments);
+    QCOMPARE(run.status, status);
+    if (status != 0)
+        QCOMPARE(run.err, QString(error).replace("%1", table));
+    QCOMPARE(contents(victim), inTheWay == "link" ? "victim\n"_ba : "(missing)"_ba);
+    if (status == 0) {
+        QVERIFY(!QFileInfo(table).isSymLink());
+        QVERIFY(contents(table).contains("Datum: 2024-03-01\n"));
+    } else {
+        QCOMPARE(entriesOf(folder), QStringList{"2024-03-01.tab"});
+    }
+}
+
+// On a disk with room for ten days' tables but not for sixty more, a --force
+// import of sixty days fails: the ten tables it would have replaced keep what
+// they held, and none of the new ones stays.
+void tst_ImportCli::failedForceKeepsTheTablesItWouldReplace()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("disk");
+    QVERIFY(QDir().mkdir(folder));
+    const SmallDisk disk(folder, "size=200k");
+    if (!disk.mounted())
+        QSKIP("mounting a small tmpfs needs root");
+    const QString tenDays = madeExport(dir.filePath("ten.csv"), 10);
+    const QString sixtyDays = madeExport(dir.filePath("sixty.csv"), 60);
+    QCOMPARE(runImport({"-d", folder, "--tz", "UTC", "--name", "Anna", tenDays}).status, 0);
+    const QMap<QString, QByteArray> before = tablesIn(folder);
+    QCOMPARE(before.size(), 10);
+
+    const Run run = runImport({"--force", "-d", folder, "--tz", "UTC", "--name", "Bo", sixtyDays});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.endsWith(": No space left on device\n"), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(folder + "/2024-") && run.err.contains(".tab: Unable to"),
+             qPrintable(run.err));
+    QCOMPARE(tablesIn(folder), before);
+}
+
+// A table that root replaces stays its owner's, in its group, with its permissions.
+void tst_ImportCli::forceKeepsOwnerGroupAndMode()
+{
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another owner needs root");
+    QTemporaryDir dir;
+    const QString table = writeFile(dir.filePath("2024-03-02.tab"), "mine\n");
+    const QByteArray name = QFile::encodeName(table);
+    QCOMPARE(::chown(name.constData(), 12345, 23456), 0);
+    QCOMPARE(::chmod(name.constData(), 0600), 0);
+    const Run run = runImport(
+        {"--force", "-d", dir.path(), "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
+    QCOMPARE(run.status, 0);
+    struct stat st {};
+    QCOMPARE(::stat(name.constData(), &st), 0);
+    QVERIFY(contents(table).endsWith("06.00   5,1\n"));
+    QCOMPARE(st.st_uid, uid_t(12345));
+    QCOMPARE(st.st_gid, gid_t(23456));
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+}
+
+// A run killed while writing leaves hidden temporaries that say what they
+// are; the next run in the folder clears them away.
+void tst_ImportCli::temporariesOfAKilledRunAreCleared()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(".2024-03-01.tab.tmp-Ab12Cd"), "Datum: 2024-03-01\n");
+    writeFile(dir.filePath(".notes.txt"), "mine\n");
+    const Run run =
+        runImport({"-d", dir.path(), "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(entriesOf(dir.path()),
+             (QStringList{".notes.txt", "2024-03-01.tab", "2024-03-02.tab"}));
+}
+
+void tst_ImportCli::fileSystemsWithoutAtomicRenames_data()
+{
+    QTest::addColumn<QStringList>("refused"); // system calls made to fail, as strace injects
+    QTest::addColumn<QStringList>("before");  // the tables that exist
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error"); // %1: the folder
+    const QString noKeepOrExchange = "renameat2:error=EINVAL";
+    QTest::newRow("no rename that keeps a name or exchanges two: tables are linked into place")
+        << QStringList{noKeepOrExchange} << QStringList{"2024-03-01.tab"} << 0 << "";
+    QTest::newRow("there, a failure puts back the table already replaced")
+        << QStringList{noKeepOrExchange, "renameat:error=ENOSPC:when=2"}
+        << QStringList{"2024-03-01.tab", "2024-03-02.tab"} << 1
+        << "%1/2024-03-02.tab: Unable to write file \"%1/2024-03-02.tab\": No space left on "
+           "device\n";
+    QTest::newRow("nor second names: a table replaces an empty file of its own")
+        << QStringList{noKeepOrExchange, "linkat:error=EPERM"} << QStringList{"2024-03-01.tab"} << 0
+        << "";
+}
+
+// Where a file system offers neither a rename that keeps what stands at a
+// name nor one that exchanges two (some network and removable drives), the
+// import still writes all its tables or none; the system calls are made to
+// fail that way with strace, where it is installed and allowed.
+void tst_ImportCli::fileSystemsWithoutAtomicRenames()
+{
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, before);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).absolutePath();
+    for (const QString &table : before)
+        writeFile(folder + u'/' + table, "old\n");
+    QStringList injections{"-o", "/dev/null"};
+    for (const QString &call : refused)
+        injections << "-e"
+                   << "inject=" + call;
+    const auto run =
+        runImportTraced(injections, {"--force", "-d", folder, "--tz", "Europe/Stockholm",
+                                     fixture("libreview-mmol.csv")});
+    if (!run)
+        QSKIP("strace is not installed, or may not trace here");
+    QCOMPARE(run->status, status);
+    QCOMPARE(
+        entriesOf(folder),
+        (QStringList{"2024-03-01.tab", "2024-03-02.tab"}).mid(0, status == 0 ? 2 : before.size()));
+    if (status != 0) {
+        QCOMPARE(run->err, QString(error).replace("%1", folder));
+        for (const QString &table : before)
+            QCOMPARE(contents(folder + u'/' + table), "old\n"_ba);
+    } else {
+        QVERIFY(contents(folder + "/2024-03-01.tab").contains("Datum: 2024-03-01\n"));
+        QVERIFY(contents(folder + "/2024-03-02.tab").contains("Datum: 2024-03-02\n"));
+    }
+}
+
+// Each table is on the disk before any is put in place, and then the
+// folder's names once: a power cut after the summary loses no table. The
+// system calls are watched with strace where it is installed and allowed.
+void tst_ImportCli::tablesAndTheirFolderReachTheDisk()
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.filePath("tables")).absolutePath();
+    QVERIFY(QDir().mkdir(folder));
+    const QString log = dir.filePath("calls");
+    const auto run =
+        runImportTraced({"-f", "-y", "-e", "trace=fsync,fdatasync,syncfs,sync", "-o", log},
+                        {"-d", folder, "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
+    if (!run)
+        QSKIP("strace is not installed, or may not trace here");
+    QCOMPARE(run->status, 0);
+    const QStringList calls = QString::fromUtf8(contents(log)).split(u'\n');
+    const QStringList folderSyncs = calls.filter("sync(").filter("<" + folder + ">)");
+    const QStringList tableSyncs = calls.filter("sync(").filter("<" + folder + "/.");
+    QCOMPARE(folderSyncs.size(), 1);
+    QCOMPARE(tableSyncs.size(), 2);
+    QCOMPARE(entriesOf(folder), (QStringList{"2024-03-01.tab", "2024-03-02.tab"}));
+}
+
+// The system's reason comes with the file that cannot be made.
+void tst_ImportCli::aFolderThatTakesNoFilesSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("locked");
+    QVERIFY(QDir().mkdir(folder));
+    std::unique_ptr<SmallDisk> disk;
+    QString reason = QStringLiteral("Permission denied");
+    if (::geteuid() == 0) { // whom no permission stops: a file system that takes no writes
+        disk = std::make_unique<SmallDisk>(folder);
+        QVERIFY(disk->mounted());
+        QCOMPARE(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                         MS_REMOUNT | MS_RDONLY, "size=64k"),
+                 0);
+        reason = QStringLiteral("Read-only file system");
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const Run run =
+        runImport({"-d", folder, "--tz", "Europe/Stockholm", fixture("libreview-mmol.csv")});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err,
+             QStringLiteral("%1/2024-03-01.tab: Unable to create file \"%1/2024-03-01.tab\": %2\n")
+                 .arg(folder, reason));
+    QVERIFY(entriesOf(folder).isEmpty());
 }
 
 void tst_ImportCli::aBadExportWritesNothing_data()

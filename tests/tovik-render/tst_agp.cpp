@@ -148,6 +148,7 @@ void tst_Agp::initTestCase()
     writeFile(path("empty.tab"), "Namn: Tom\nDatum: 2024-03-05\n07.00      \n");
     writeFile(path("undated.tab"), "07.00   5,0\n");
     writeFile(path("bad-2024-03-06.tab"), "07.00   5,0\n7.30    5,3\n");
+    QVERIFY(QFile::link("/dev/zero", path("endless-2024-03-07.tab")));
 }
 
 void tst_Agp::metrics_data()
@@ -344,6 +345,9 @@ void tst_Agp::failures_data()
         << "bad-2024-03-06.tab:2: \"7.\" is an invalid integer";
     QTest::newRow("a missing table")
         << QStringList{"--agp", "missing.tab", "-o", "x.png"} << "missing.tab: File not found";
+    QTest::newRow("a table that never ends names no line")
+        << QStringList{"--agp", "second.tab", "endless-2024-03-07.tab", "-o", "x.png"}
+        << "endless-2024-03-07.tab: the table is larger than 1 GiB";
 }
 
 void tst_Agp::failures()

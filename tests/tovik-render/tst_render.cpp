@@ -3,6 +3,7 @@
 #include "ChartPicture.h"
 #include "ChildProcess.h"
 #include "Plotter.h"
+#include "SpecialFiles.h"
 #include "TestFiles.h"
 
 #include <QBuffer>
@@ -21,7 +22,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <optional>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -240,6 +243,10 @@ private slots:
     void eachNameClash_data();
     void eachNameClash();
     void eachFailingTablesAmongGoodOnes();
+    void outputThatIsNoFile_data();
+    void outputThatIsNoFile();
+    void eachNeverWritesThroughALink();
+    void eachClearsTemporariesOfKilledRuns();
     void eachShowsProgressOnATerminal();
     void eachPrintsStatisticsInTheOrderGiven();
 
@@ -258,6 +265,7 @@ void tst_Render::initTestCase()
 {
     QVERIFY(dir_.isValid());
     QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.png")));
     writeFile(path("first.tab"), firstTable);
     writeFile(path("second.tab"), secondTable);
     writeFile(path("good.tab"), goodTable);
@@ -273,6 +281,7 @@ void tst_Render::initTestCase()
     writeFile(path("notes.tab"), "Kommentar utan kurva\n");
     writeFile(path("trailer.png"), encoded(filled(400, 600, backgroundBlue), "png") + "trailer");
     writeFile(path("icon.ico"), encoded(filled(64, 64, backgroundBlue), "ico"));
+    QVERIFY(QFile::link("/dev/zero", path("zero.tab")));
 }
 
 // What the window shows after start when both tables are fetched one after the other.
@@ -315,9 +324,6 @@ void tst_Render::sameAsTheWindow_data()
     QTest::newRow("the output's name after an equals sign")
         << both + QStringList{"--output=chart.png"} << QByteArray() << "chart.png"
         << "png"_ba;
-    QTest::newRow("a name without an extension gets the chart's own format, BMP")
-        << both + QStringList{"--output", "chart"} << QByteArray() << "chart"
-        << "bmp"_ba;
 }
 
 void tst_Render::sameAsTheWindow()
@@ -432,6 +438,9 @@ void tst_Render::failures_data()
         << "/proc/sys/vm/drop_caches: Access denied";
     QTest::newRow("a table that cannot be read") << QStringList{"/proc/self/mem", "-o", "out.png"}
                                                  << none << "/proc/self/mem: Disk read error";
+    QTest::newRow("a table that never ends is refused, and names no line")
+        << QStringList{"good.tab", "zero.tab", "-o", "out.png"} << none
+        << "zero.tab: the table is larger than 1 GiB";
     QTest::newRow("a background with a .gif name")
         << QStringList{"--background", "old.gif", "good.tab", "-o", "out.png"} << none
         << "old.gif: Unknown picture extension";
@@ -454,17 +463,18 @@ void tst_Render::failures_data()
         << QStringList{"good.tab", "-o", "out.gif"} << none << "out.gif: Unknown picture extension";
     QTest::newRow("a picture in a missing folder")
         << QStringList{"good.tab", "-o", "nowhere/out.png"} << none
-        << R"(nowhere/out.png: Unable to create file "nowhere/out.png")";
+        << R"(nowhere/out.png: Unable to create file "nowhere/out.png": No such file or directory)";
     QTest::newRow("a report in a missing folder")
         << QStringList{"good.tab", "-o", "nowhere/out.pdf"} << none
-        << R"(nowhere/out.pdf: Unable to create file "nowhere/out.pdf")";
+        << R"(nowhere/out.pdf: Unable to create file "nowhere/out.pdf": No such file or directory)";
     QTest::newRow("a batch into a missing folder")
         << QStringList{"--each", "nowhere", "good.tab"} << none << "nowhere: Path not found";
     QTest::newRow("a batch whose background is missing")
         << QStringList{"--each", "folder", "--background", "missing.png", "good.tab"} << none
         << "missing.png: File not found";
-    QTest::newRow("an output that is a folder") << QStringList{"good.tab", "-o", "folder"} << none
-                                                << R"(folder: Unable to create file "folder")";
+    QTest::newRow("an output that is a folder")
+        << QStringList{"good.tab", "-o", "folder.png"} << none
+        << R"(folder.png: Unable to create file "folder.png": Is a directory)";
 }
 
 void tst_Render::failures()
@@ -539,6 +549,14 @@ void tst_Render::usageErrors_data()
         << QStringList{"--each", "folder", "good.tab", "-"} << "standard input";
     QTest::newRow("standard input twice")
         << QStringList{"-", "-", "-o", "out.png"} << "standard input";
+    const QString formats = "needs an extension that names its format: bmp, xpm, png, pbm, pgm, "
+                            "ppm, ico, icns, cur, jpg, jpeg, jpe, jfif or pdf";
+    QTest::newRow("-o without an extension, which names no format")
+        << QStringList{"good.tab", "-o", "chart"} << "-o chart " + formats;
+    QTest::newRow("the same for the modal day")
+        << QStringList{"--agp", "good.tab", "-o", "folder.d/profile"} << formats;
+    QTest::newRow("-o - is standard output, which --stats cannot share")
+        << QStringList{"--stats", "good.tab", "-o", "-"} << "--stats";
 }
 
 void tst_Render::usageErrors()
@@ -679,9 +697,9 @@ void tst_Render::lockedFolderAsAnUnprivilegedUser()
     QCOMPARE(entriesUnder(locked), before);
     if (!exists) {
         QCOMPARE(run.status, 1);
-        QVERIFY2(
-            run.err.contains(QStringLiteral("Unable to create file \"%1\"").arg(target).toUtf8()),
-            run.err.constData());
+        QCOMPARE(
+            QString::fromUtf8(run.err),
+            QStringLiteral("%1: Unable to create file \"%1\": Permission denied\n").arg(target));
         return;
     }
     QVERIFY2(run.status == 0, run.err.constData());
@@ -997,12 +1015,93 @@ void tst_Render::eachFailingTablesAmongGoodOnes()
     QCOMPARE(errors, QStringList({
                          R"(badtime.tab:3: "7." is an invalid integer)",
                          "missing.tab: File not found",
-                         R"(mixed/b03.png: Unable to create file "mixed/b03.png")",
+                         R"(mixed/b03.png: Unable to create file "mixed/b03.png": Is a directory)",
                      }));
     QCOMPARE(filesIn(path(out)), QStringList({"b01.png", "b02.png", "b03.png", "b04.png"}));
     QVERIFY(QFileInfo(path(out + "/b03.png")).isDir());
     QByteArray format;
     QVERIFY(!decoded(contents(path(out + "/b04.png")), &format).isNull());
+}
+
+void tst_Render::outputThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a named pipe: its reader gets the PNG, and it stays a pipe") << "pipe"
+                                                                                << "";
+    QTest::newRow("-: standard output gets the PNG, no file named -") << "-"
+                                                                      << "";
+    QTest::newRow("a device that takes everything stays a device") << "null device"
+                                                                   << "";
+    QTest::newRow("a device that is always full says so and stays")
+        << "full device"
+        << R"(out.png: Unable to write file "out.png": No space left on device)";
+}
+
+// -o writes into a device, a named pipe or standard output as it is, and
+// never renames a file over it.
+void tst_Render::outputThatIsNoFile()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, error);
+    const QString folder = freshFolder("special");
+    const QString output = what == "-" ? what : QStringLiteral("out.png");
+    const QString target = path(folder + u'/' + output);
+    std::optional<PipeReader> reader;
+    if (what.endsWith("device")) {
+        if (!makeDevice(target, what == "null device" ? Device::Null : Device::Full))
+            QSKIP("making a device needs root");
+    } else if (what == "pipe") {
+        reader.emplace(target);
+        QVERIFY(reader->made());
+        reader->start();
+    }
+    const QStringList before = entriesOf(path(folder));
+    const Run run = render(path(folder), {path("redline.tab"), "-o", output});
+    const QByteArray piped = reader ? reader->finish() : QByteArray();
+    QCOMPARE(QString::fromUtf8(run.err), error.isEmpty() ? QString() : error + u'\n');
+    QCOMPARE(run.status, error.isEmpty() ? 0 : 1);
+    QByteArray format;
+    if (what == "pipe" || what == "-")
+        QVERIFY(!decoded(what == "-" ? run.out : piped, &format).isNull());
+    QCOMPARE(format, what == "pipe" || what == "-" ? "png"_ba : QByteArray());
+    QCOMPARE(entriesOf(path(folder)), before);
+    struct stat st {};
+    if (what != "-") {
+        QCOMPARE(::lstat(QFile::encodeName(target).constData(), &st), 0);
+        QVERIFY(what == "pipe" ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+    }
+}
+
+// A picture of --each that would go where a link stands is not written, and
+// the file the link leads to is untouched; the other tables are written.
+void tst_Render::eachNeverWritesThroughALink()
+{
+    const QStringList tables = batchTables(2);
+    const QString out = freshFolder("linked");
+    writeFile(path("victim.png"), "victim");
+    QVERIFY(QFile::link("../victim.png", path(out + "/b01.png")));
+    const Run run = render(dir_.path(), QStringList{"--each", out} + tables);
+    QCOMPARE(QString::fromUtf8(run.err), "linked/b01.png: exists already as a link\n");
+    QCOMPARE(run.status, 1);
+    QCOMPARE(contents(path("victim.png")), "victim"_ba);
+    QVERIFY(QFileInfo(path(out + "/b01.png")).isSymLink());
+    QByteArray format;
+    QVERIFY(!decoded(contents(path(out + "/b02.png")), &format).isNull());
+    QCOMPARE(entriesOf(path(out)), QStringList({"b01.png", "b02.png"}));
+}
+
+// A batch killed while writing leaves hidden temporaries; the next batch
+// into the folder clears them away.
+void tst_Render::eachClearsTemporariesOfKilledRuns()
+{
+    const QStringList tables = batchTables(1);
+    const QString out = freshFolder("cleared");
+    writeFile(path(out + "/.b01.png.tmp-Ab12Cd"), "left by a killed run");
+    writeFile(path(out + "/.hidden"), "mine");
+    const Run run = render(dir_.path(), QStringList{"--each", out} + tables);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(entriesOf(path(out)), QStringList({".hidden", "b01.png"}));
 }
 
 void tst_Render::eachShowsProgressOnATerminal()
