@@ -1,0 +1,1 @@
+// The precompiled header the suites share is built with this source.
