@@ -5,7 +5,7 @@
 #include "ModalAnswer.h"
 #include "PeakMemory.h"
 #include "PictureSamples.h"
-#include "SpecialFiles.h"
+#include "PipesAndDevices.h"
 #include "TForm1.h"
 #include "TestFiles.h"
 #include "WindowDriver.h"

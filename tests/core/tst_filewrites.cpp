@@ -4,7 +4,7 @@
 #include "AtomicWrite.h"
 #include "Errors.h"
 #include "FileBatch.h"
-#include "SpecialFiles.h"
+#include "PipesAndDevices.h"
 #include "TestFiles.h"
 
 #include <QDir>

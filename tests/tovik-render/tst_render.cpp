@@ -2,8 +2,8 @@
 #include "ChartGeometry.h"
 #include "ChartPicture.h"
 #include "ChildProcess.h"
+#include "PipesAndDevices.h"
 #include "Plotter.h"
-#include "SpecialFiles.h"
 #include "TestFiles.h"
 
 #include <QBuffer>
