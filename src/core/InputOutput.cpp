@@ -2,9 +2,14 @@
 
 #include "Errors.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 std::string ioMessage(int error)
 {
@@ -38,4 +43,32 @@ int openForReading(const QString &fileName)
     if (fd < 0)
         throw InOutError(ioMessage(errno));
     return fd;
+}
+
+void removeMadeFolders(const QStringList &made)
+{
+    for (qsizetype i = made.size() - 1; i >= 0; --i)
+        QDir().rmdir(made[i]);
+}
+
+QStringList makeFolderWithParents(const QString &folder)
+{
+    QStringList missing;
+    for (QString f = QDir::cleanPath(folder); !QFileInfo::exists(f); f = QFileInfo(f).path()) {
+        missing.prepend(f);
+        if (QFileInfo(f).path() == f)
+            break;
+    }
+    QStringList made;
+    for (const QString &f : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(f).constData(), 0777) != 0) {
+            const int error = errno;
+            removeMadeFolders(made);
+            throw InOutError(QStringLiteral("%1: %2")
+                                 .arg(folder, QString::fromStdString(ioMessage(error)))
+                                 .toStdString());
+        }
+        made << f;
+    }
+    return made;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 // The texts the runtime has always shown for the common input-output errors
@@ -15,3 +16,12 @@ std::string readFailureMessage(int error);
 // Opens the file for reading and returns its descriptor, which the caller
 // closes; throws InOutError with the text above when it cannot.
 int openForReading(const QString &fileName);
+
+// Makes the folder and those above it that are missing, and returns the ones
+// it made, the deepest last; throws InOutError naming the folder and the
+// system's reason when one cannot be made (none of them is left then).
+QStringList makeFolderWithParents(const QString &folder);
+
+// Removes folders made above for a write that then failed, the deepest
+// first; one that holds anything stays.
+void removeMadeFolders(const QStringList &made);

@@ -6,16 +6,12 @@
 #include "ImportCommandLine.h"
 #include "ImportError.h"
 #include "ImportReport.h"
+#include "InputOutput.h"
 #include "StandardOutput.h"
 
-#include "InputOutput.h"
-
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 
@@ -32,39 +28,6 @@ bool mayWrite(const ImportCommand &c, const QList<DayReadings> &days)
         print(stderr, QStringLiteral("%1: %2\n").arg(path, whatStandsAt(path)));
     print(stderr, nothingWritten);
     return false;
-}
-
-// Removes the folders made for an import that failed, the deepest first;
-// one that holds anything stays.
-void removeFolders(const QStringList &made)
-{
-    for (qsizetype i = made.size() - 1; i >= 0; --i)
-        QDir().rmdir(made[i]);
-}
-
-// Makes the folder and those above it that are missing, and returns the
-// ones it made, the deepest last; throws InOutError naming the folder and
-// why it cannot be made.
-QStringList makeFolders(const QString &folder)
-{
-    QStringList missing;
-    for (QString f = QDir::cleanPath(folder); !QFileInfo::exists(f); f = QFileInfo(f).path()) {
-        missing.prepend(f);
-        if (QFileInfo(f).path() == f)
-            break;
-    }
-    QStringList made;
-    for (const QString &f : std::as_const(missing)) {
-        if (::mkdir(QFile::encodeName(f).constData(), 0777) != 0) {
-            const int error = errno;
-            removeFolders(made);
-            throw InOutError(QStringLiteral("%1: %2")
-                                 .arg(folder, QString::fromStdString(ioMessage(error)))
-                                 .toStdString());
-        }
-        made << f;
-    }
-    return made;
 }
 
 // With --force every table may be replaced; without, none.
@@ -91,7 +54,7 @@ int runImport(const ImportCommand &c)
         const SplitDays split = importExports(c.exports, c.options);
         if (!mayWrite(c, split.days))
             return 1;
-        made = makeFolders(c.folder);
+        made = makeFolderWithParents(c.folder);
         writeDayTables(c.folder, split.days, replaceable(c, split.days));
         for (const DayReadings &day : split.days)
             print(stderr, dayReportLine(day) + QLatin1Char('\n'));
@@ -114,7 +77,7 @@ int runImport(const ImportCommand &c)
     } catch (const TovikError &e) {
         print(stderr, QStringLiteral("tovik-import: %1\n").arg(QString::fromUtf8(e.what())));
     }
-    removeFolders(made);
+    removeMadeFolders(made);
     return 1;
 }
 
